@@ -1,0 +1,25 @@
+#pragma once
+// "San11.ini" and the data folder.
+
+#include "platform/UserPrompts.h"
+#include "state/ProgramState.h"
+
+#include <QString>
+
+namespace karuvel {
+
+// ProgramFolder + "San11.ini".
+QString ConfigFilePath(const ProgramState& state);
+
+// Reads a key of section "PATH" through a 1024-byte buffer, decoded from
+// Shift-JIS and cut at NUL. *copied gets the call's byte count.
+QString ReadConfigKey(const ProgramState& state, const char* key, uint32_t* copied = nullptr);
+
+// 0 when DataFolder holds a folder, -1 on failure.
+int16_t GetDataFolder(ProgramState& state, UserPrompts& prompts);
+
+// Asks for the data file and stores its folder under "FILEPATH". Returns the
+// folder, or an empty text when nothing was chosen. Does not set DataFolder.
+QString AskDataFolder(ProgramState& state, UserPrompts& prompts);
+
+}  // namespace karuvel

@@ -1,0 +1,23 @@
+#pragma once
+// The officer-name file and the entries of the reference list.
+
+#include "platform/UserPrompts.h"
+#include "state/ProgramState.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace karuvel {
+
+// "000 name": the number in three digits, one blank, the name.
+QString ReferenceEntry(int32_t number, const QString& name);
+
+int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts);
+
+// Appends the entries 000 to 799 to `entries`. 0 or -1.
+int16_t FillNameList(ProgramState& state, UserPrompts& prompts, QStringList& entries);
+
+// Characters 5 to 8 of the first entry whose number equals `number`, or empty.
+QString LookupOfficerName(const QStringList& entries, int32_t number);
+
+}  // namespace karuvel

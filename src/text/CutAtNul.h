@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace karuvel {
+
+// The characters up to the first NUL, or the whole text when it has none.
+QString CutAtNul(const QString& text);
+
+}  // namespace karuvel

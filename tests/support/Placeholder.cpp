@@ -1,0 +1,1 @@
+// Removed once support code exists.

@@ -1,0 +1,1 @@
+// Removed once the generator has sources of its own.
