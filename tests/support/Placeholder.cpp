@@ -1,1 +1,0 @@
-// Removed once support code exists.
