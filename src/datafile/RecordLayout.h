@@ -5,8 +5,10 @@
 #include "state/ProgramState.h"
 
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace karuvel {
 
@@ -28,16 +30,114 @@ struct OfficerFields {
   int optKanshitsu = -1;
 };
 
+// The control arrays and option groups of the editor that record fields
+// belong to.
+enum class Control {
+  None,
+  txtName,
+  txtParam,
+  txtYY,
+  txtModel,
+  txtTekisei,
+  txtB_No,
+  optSei,
+  optSeichou,
+  optNouryoku,
+  optSeikaku,
+  optOnsei,
+  optKuchou,
+  optKanshitsu,
+};
+
+// The program's name of a control array or option group, such as "txtName".
+QString ControlName(Control control);
+
+// A member of a control array: {Control::txtName, 0} is txtName(0).
+struct ControlRef {
+  Control array = Control::None;
+  int index = 0;
+};
+
+// One code of a code table and the button(s) it turns on. For the growth
+// table buttons[0] is the optSeichou button and buttons[1] the optNouryoku
+// button; every other table has one group and buttons[1] is -1.
+struct CodeRow {
+  uint8_t code = 0;
+  std::array<int, 2> buttons{-1, -1};
+};
+
+// A code table: the rows in the order a save tests them, and the row that a
+// code outside the table is shown as.
+struct CodeTable {
+  std::array<Control, 2> groups{Control::None, Control::None};
+  std::vector<CodeRow> rows;
+  CodeRow other;
+
+  // The row that shows `code` (the "other" row when the code is not listed).
+  const CodeRow& RowForCode(uint8_t code) const;
+  // The code of the row whose buttons are on; nullopt when no row matches
+  // (a group without a button on).
+  std::optional<uint8_t> CodeForButtons(std::array<int, 2> buttons) const;
+};
+
+const CodeTable& SexCodes();         // optSei: 0 男, other 女
+const CodeTable& GrowthCodes();      // optSeichou and optNouryoku, one byte for both
+const CodeTable& PersonalityCodes(); // optSeikaku
+const CodeTable& VoiceCodes();       // optOnsei
+const CodeTable& SpeechCodes();      // optKuchou, codes out of button order
+const CodeTable& KanshitsuCodes();   // optKanshitsu (漢室)
+
+enum class FieldKind {
+  Text,       // Shift-JIS double-byte characters; the slot's last byte is never part of it
+  U8,         // one byte, 0-255
+  U16,        // little-endian, written from a 32-bit integer's low 16 bits
+  OfficerNo,  // like U16, but its text goes through RefNoFromText ("0" is no officer)
+  Code,       // one byte through a code table
+  Marker,     // the in-use marker: always written as kInUseMarker
+};
+
+// One field of the record. The table lists the fields in the order a save
+// writes them.
+struct FieldSpec {
+  int offset = 0;
+  int width = 0;  // bytes of the slot, the last byte of a text slot included
+  FieldKind kind = FieldKind::U8;
+  ControlRef control;  // for a Code field, control.array is its first option group
+  const char* label = "";  // the field's caption, as failure descriptions name it
+  const CodeTable* codes = nullptr;  // Code fields only
+  bool widenEachChar = false;  // Text fields: widen each character before encoding
+
+  // Character positions of a text field: all but the last byte, two bytes each.
+  int TextPositions() const { return (width - 1) / 2; }
+};
+
+// Every field of the record, in save order. Offsets not covered by a field
+// (and the last byte of each text slot) are not interpreted.
+const std::vector<FieldSpec>& RecordFields();
+
+// The field shown in a text box, nullptr when no field belongs to it
+// (txtYY(2), the lifespan, is derived and has none).
+const FieldSpec* FieldForControl(ControlRef control);
+
+// The text box or option index of `fields` that a field fills.
+QString* FieldText(OfficerFields& fields, ControlRef control);
+const QString* FieldText(const OfficerFields& fields, ControlRef control);
+int* OptionIndex(OfficerFields& fields, Control group);
+int OptionIndex(const OfficerFields& fields, Control group);
+
 constexpr int kInUseOffset = 100;
 constexpr uint8_t kInUseMarker = 8;
 
 bool IsUsedRecord(const RecordBytes& record);
 
 // A text field of the record (its slot without the last byte, cut at NUL).
+QString ReadTextField(const RecordBytes& record, const FieldSpec& field);
 QString FamilyName(const RecordBytes& record);  // 姓
 QString GivenName(const RecordBytes& record);   // 名
 
 // The texts the editor shows for a used record. txtYY[2] stays empty.
+// An officer-number box holding 0 shows "000", the text a pick of entry 000
+// gives, so that saving it unchanged keeps officer 0; "0" means no officer.
 OfficerFields DecodeRecord(const RecordBytes& record);
 
 // Writes every field over `record` in the program's save order, then the
