@@ -7,6 +7,10 @@
 // - a write keeps every other line, byte, comment and line end as it was,
 //   adds a missing section or key, and removes the key when no value is given;
 // - a value holding CR or LF is refused.
+// Names and values are bytes; only ASCII letters are compared without regard
+// to case, and both bytes of a double-byte character are compared exactly.
+// Blanks are spaces and tabs. Comments (';') and other lines are kept as
+// they stand and never match.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -22,7 +26,15 @@ namespace karuvel {
 uint32_t ProfileRead(QByteArrayView fileBytes, QByteArrayView section, QByteArrayView key,
                      QByteArrayView defaultValue, char* buffer, uint32_t bufferSize);
 
-// The file's bytes after the write; nullopt when the value holds CR or LF.
+// The file's bytes after the write; nullopt when the value holds CR or LF,
+// or a name cannot be stored (CR, LF or NUL in it, '=' in the key, ']' in
+// the section). A key found has its value replaced on its own line: the key
+// as written, the '=' and the blanks after it stay. A missing key goes after
+// the last key of its section; a missing section goes at the end of the
+// file. New lines take the file's first line end (CR LF when it has none).
+// A value that reading would change (blanks at its ends, or matching quotes
+// around it) is stored in double quotes, so it reads back as it was given.
+// Removing (nullopt) deletes the key's line with its line end.
 std::optional<QByteArray> ProfileWrite(QByteArrayView fileBytes, QByteArrayView section,
                                        QByteArrayView key, std::optional<QByteArrayView> value);
 
@@ -34,6 +46,13 @@ uint32_t GetPrivateProfileString(QByteArrayView section, QByteArrayView key,
 // Rewrites the file in place (a symbolic link, owner and mode stay), flushed
 // to the disk. A failed write leaves the file as it was as far as the system
 // allows. False on failure, with the description in *error when given.
+// The file is never created: a missing file fails. The new content goes to
+// a temporary file beside the real file (a symbolic link is followed) that
+// takes its mode and owner, is fsynced and renamed over it. Only when that
+// cannot be done (a folder the user may not write to, an owner that cannot
+// be given to the new file, a file with more than one hard link) is the file
+// rewritten through its own descriptor, from the first changed byte, with
+// the room for a longer content reserved first.
 bool WritePrivateProfileString(QByteArrayView section, QByteArrayView key,
                                std::optional<QByteArrayView> value, const QString& path,
                                QString* error = nullptr);
