@@ -1,0 +1,41 @@
+#pragma once
+// A single-selection list box. selectionChanged(row) relays QListWidget's
+// currentRowChanged, which is the one signal that follows every way the
+// selection moves: mouse, keyboard and setCurrentRow. What it does not do,
+// and the program has to decide about:
+//  - clear() emits selectionChanged(-1) (the list is empty then); a handler
+//    must not take -1 for a line.
+//  - setCurrentRow(row) on the row that is already current emits nothing;
+//    select another row first (or call the handler) when it must run again.
+//  - itemClicked is no substitute: it misses keyboard selection.
+
+#include <QListWidget>
+
+namespace karuvel {
+
+class ListBox : public QListWidget {
+  Q_OBJECT
+
+ public:
+  explicit ListBox(QWidget* parent = nullptr);
+
+ signals:
+  void selectionChanged(int row);
+};
+
+// A list box with a tick box on every entry. Ticks are independent of the
+// selection; the user sets them with a click on the box or with Space.
+class CheckListBox : public ListBox {
+  Q_OBJECT
+
+ public:
+  explicit CheckListBox(QWidget* parent = nullptr);
+
+  // Appends an entry, not ticked.
+  void addEntry(const QString& text);
+  QString entryText(int row) const;
+  bool isTicked(int row) const;
+  void setTicked(int row, bool ticked);
+};
+
+}  // namespace karuvel

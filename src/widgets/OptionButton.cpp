@@ -1,0 +1,69 @@
+#include "widgets/OptionButton.h"
+
+#include "widgets/KeyCharacter.h"
+#include "widgets/OptionGroup.h"
+
+#include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace karuvel {
+
+OptionButton::OptionButton(const QString& caption, Style style, QWidget* parent)
+    : QRadioButton(caption, parent), style_(style) {
+  setAutoExclusive(false);
+}
+
+void OptionButton::keyPressEvent(QKeyEvent* event) {
+  if (const int character = CharacterOf(*event); character != 0) {
+    bool swallow = false;
+    emit characterKey(character, &swallow);
+    if (swallow) {
+      event->accept();
+      return;
+    }
+  }
+  if (group_ != nullptr && event->modifiers() == Qt::NoModifier) {
+    switch (event->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Up:
+        group_->stepFrom(this, -1);
+        event->accept();
+        return;
+      case Qt::Key_Right:
+      case Qt::Key_Down:
+        group_->stepFrom(this, +1);
+        event->accept();
+        return;
+      default:
+        break;
+    }
+  }
+  QRadioButton::keyPressEvent(event);
+}
+
+void OptionButton::paintEvent(QPaintEvent* event) {
+  if (style_ == Style::Round) {
+    QRadioButton::paintEvent(event);
+    return;
+  }
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  option.initFrom(this);
+  option.text = text();
+  option.features = QStyleOptionButton::None;
+  if (isDown() || isChecked()) option.state |= QStyle::State_Sunken;
+  if (isChecked()) option.state |= QStyle::State_On;
+  if (!isDown() && !isChecked()) option.state |= QStyle::State_Raised;
+  painter.drawControl(QStyle::CE_PushButton, option);
+}
+
+bool OptionButton::hitButton(const QPoint& pos) const {
+  return style_ == Style::Push ? rect().contains(pos) : QRadioButton::hitButton(pos);
+}
+
+void OptionButton::nextCheckState() {
+  if (!isChecked()) setChecked(true);
+}
+
+}  // namespace karuvel

@@ -1,0 +1,168 @@
+#include "widgets/TextBox.h"
+
+#include "widgets/KeyCharacter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace karuvel {
+
+namespace {
+
+// True for a key press that QLineEdit turns into typed text.
+bool TypesText(const QKeyEvent& event) {
+  const QString text = event.text();
+  if (text.isEmpty()) return false;
+  const Qt::KeyboardModifiers mods = event.modifiers();
+  if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) return false;
+  for (QChar c : text) {
+    if (!c.isPrint() && !c.isSurrogate()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+  // Dropped text would bypass the limit; the program's boxes take no drops.
+  setAcceptDrops(false);
+}
+
+void TextBox::SelectAllText() {
+  setSelection(0, static_cast<int>(text().size()));
+  QTimer::singleShot(0, this, [this] {
+    if (hasFocus()) setSelection(0, static_cast<int>(text().size()));
+  });
+}
+
+void TextBox::setInputMethodMode(widgets::InputMethodMode mode) {
+  imeMode_ = mode;
+  widgets::ApplyInputMethodMode(this, mode);
+}
+
+int TextBox::room(qsizetype replaced) const {
+  if (textLimit_ == 0) return -1;
+  const qsizetype kept = text().size() - replaced;
+  return static_cast<int>(std::max<qsizetype>(0, textLimit_ - kept));
+}
+
+QString TextBox::cutTo(const QString& text, int room) {
+  if (room < 0 || text.size() <= room) return text;
+  qsizetype end = room;
+  if (end > 0 && text.at(end - 1).isHighSurrogate()) --end;
+  return text.left(end);
+}
+
+void TextBox::insertAsInput(const QString& text) {
+  const QString fitted = cutTo(text, room(selectedText().size()));
+  if (fitted.isEmpty() && !text.isEmpty()) {
+    QApplication::beep();
+    return;
+  }
+  insert(fitted);
+}
+
+void TextBox::pasteFrom(QClipboard::Mode mode) {
+  if (isReadOnly()) return;
+  insertAsInput(QGuiApplication::clipboard()->text(mode));
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+  emit keyDown(event->key(), event->modifiers());
+
+  if (const int character = CharacterOf(*event); character != 0) {
+    bool swallow = false;
+    emit characterKey(character, &swallow);
+    if (swallow) {
+      event->accept();
+      return;
+    }
+  }
+
+  if (textLimit_ == 0 || isReadOnly()) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  if (event->matches(QKeySequence::Paste)) {
+    pasteFrom(QClipboard::Clipboard);
+    event->accept();
+    return;
+  }
+  if (TypesText(*event)) {
+    const QString fitted = cutTo(event->text(), room(selectedText().size()));
+    if (fitted.isEmpty()) {
+      QApplication::beep();
+      event->accept();
+      return;
+    }
+    if (fitted != event->text()) {
+      QKeyEvent cut(event->type(), event->key(), event->modifiers(), fitted,
+                    event->isAutoRepeat());
+      QLineEdit::keyPressEvent(&cut);
+      event->setAccepted(cut.isAccepted());
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event) {
+  if (textLimit_ == 0 || isReadOnly() || event->commitString().isEmpty()) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  // A commit replaces the selection, or else the replacement range it names.
+  const qsizetype replaced = hasSelectedText() ? selectedText().size() : event->replacementLength();
+  const QString fitted = cutTo(event->commitString(), room(replaced));
+  if (fitted == event->commitString()) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent cut(event->preeditString(), event->attributes());
+  cut.setCommitString(fitted, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&cut);
+  event->setAccepted(cut.isAccepted());
+}
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+  if (imeMode_) widgets::ApplyInputMethodMode(this, *imeMode_);
+  QLineEdit::focusInEvent(event);
+  emit focusGained();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  emit focusLost();
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (QAction* action : menu->actions()) {
+    if (action->objectName() != QStringLiteral("edit-paste")) continue;
+    disconnect(action, &QAction::triggered, this, nullptr);
+    connect(action, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
+  }
+  menu->popup(event->globalPos());
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event) {
+  // X11 pastes the selection with the middle button.
+  if (event->button() == Qt::MiddleButton && textLimit_ != 0 && !isReadOnly() &&
+      QGuiApplication::clipboard()->supportsSelection()) {
+    deselect();
+    pasteFrom(QClipboard::Selection);
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+}  // namespace karuvel

@@ -1,0 +1,73 @@
+#pragma once
+// A single-line text box with the program's text-box behaviour on top of
+// QLineEdit:
+//  - textLimit(): the maximum length, 0 for no limit. Changing it never cuts
+//    text already in the box; it only refuses user input that would make the
+//    text longer than the limit (typed characters, paste, drops are off, and
+//    input-method commits, which are cut to what fits). QLineEdit's own
+//    maxLength is left at its default and must not be used.
+//  - textChanged (QLineEdit's) fires for programmatic sets too, and a handler
+//    may set the text again from inside it (the nested change fires again).
+//  - keyDown: every key press, before the box acts on it.
+//  - characterKey: the character a key types (13 for either Enter key), after
+//    keyDown; a handler sets *swallow to keep the key from the box. A swallowed
+//    Enter fires neither returnPressed nor editingFinished.
+//  - focusGained / focusLost, and SelectAllText() that also holds for a focus
+//    given by a mouse click.
+//  - an input-method mode, applied again whenever the box gains the focus.
+
+#include "widgets/InputMethodMode.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <optional>
+
+namespace karuvel {
+
+class TextBox : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit TextBox(QWidget* parent = nullptr);
+
+  int textLimit() const { return textLimit_; }
+  void setTextLimit(int limit) { textLimit_ = limit < 0 ? 0 : limit; }
+
+  // Selects the whole text (start 0, length = text length), now and once more
+  // after the pending events, so that the mouse press that gave the focus
+  // cannot undo it.
+  void SelectAllText();
+
+  void setInputMethodMode(widgets::InputMethodMode mode);
+  std::optional<widgets::InputMethodMode> inputMethodMode() const { return imeMode_; }
+
+  // Inserts text at the cursor the way a paste does: only what fits the limit.
+  void insertAsInput(const QString& text);
+
+ signals:
+  void focusGained();
+  void focusLost();
+  void keyDown(int key, Qt::KeyboardModifiers modifiers);
+  void characterKey(int character, bool* swallow);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  // How many characters user input may add while `replaced` characters of the
+  // text are being replaced; -1 when there is no limit.
+  int room(qsizetype replaced) const;
+  // `text` cut to `room` characters, never inside a surrogate pair.
+  static QString cutTo(const QString& text, int room);
+  void pasteFrom(QClipboard::Mode mode);
+
+  int textLimit_ = 0;
+  std::optional<widgets::InputMethodMode> imeMode_;
+};
+
+}  // namespace karuvel
