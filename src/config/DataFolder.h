@@ -8,8 +8,13 @@
 
 namespace karuvel {
 
-// ProgramFolder + "San11.ini".
+// ProgramFolder + "San11.ini", under the file's real name where it exists
+// with other letter case.
 QString ConfigFilePath(const ProgramState& state);
+
+// 0 when "San11.ini" exists; otherwise sets LastErrorMessage, shows it in an
+// error box and returns -1.
+int16_t RequireConfigFile(ProgramState& state, UserPrompts& prompts);
 
 // Reads a key of section "PATH" through a 1024-byte buffer, decoded from
 // Shift-JIS and cut at NUL. *copied gets the call's byte count.
@@ -20,6 +25,9 @@ int16_t GetDataFolder(ProgramState& state, UserPrompts& prompts);
 
 // Asks for the data file and stores its folder under "FILEPATH". Returns the
 // folder, or an empty text when nothing was chosen. Does not set DataFolder.
+// A folder that would not read back as it is (not Shift-JIS, a line break,
+// too long) or whose write fails is still returned; the configuration then
+// stays as it was and a line in PendingNotices tells the user.
 QString AskDataFolder(ProgramState& state, UserPrompts& prompts);
 
 }  // namespace karuvel

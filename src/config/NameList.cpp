@@ -1,0 +1,96 @@
+#include "config/NameList.h"
+
+#include "config/DataFolder.h"
+#include "platform/FileSystem.h"
+#include "text/Cp932.h"
+#include "text/Numeric.h"
+#include "text/Widen.h"
+
+#include <QFileInfo>
+#include <optional>
+
+namespace karuvel {
+namespace {
+
+constexpr int kNameFileLines = 800;
+
+// The end of the line that starts at `from` (a CR, a LF, or a CR LF counted
+// as one) and the start of the next one; nullopt when the line has no end.
+struct LineEnd {
+  qsizetype end;
+  qsizetype next;
+};
+
+std::optional<LineEnd> FindLineEnd(const QString& text, qsizetype from) {
+  for (qsizetype i = from; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('\n')) return LineEnd{i, i + 1};
+    if (c == QLatin1Char('\r')) {
+      const bool crlf = i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n');
+      return LineEnd{i, crlf ? i + 2 : i + 1};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString ReferenceEntry(int32_t number, const QString& name) {
+  return FormatThreeDigits(number) + QLatin1Char(' ') + name;
+}
+
+int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts) {
+  if (RequireConfigFile(state, prompts) != 0) return -1;
+  state.NameFileName = ReadConfigKey(state, "B_FILENAME");
+  state.TFileName = ReadConfigKey(state, "T_FILENAME");
+  if (state.NameFileName.isEmpty()) {
+    return state.Failures.Fail(
+        QStringLiteral("%1のB_FILENAMEに名前ファイルが指定されていません").arg(kConfigFileName));
+  }
+  // The name may hold a folder of its own; only the last part's letter case
+  // is ignored.
+  const QFileInfo nominal(JoinPath(state.ProgramFolder, state.NameFileName));
+  const std::optional<QString> path = FindFileIgnoreCase(nominal.path(), nominal.fileName());
+  if (!path) {
+    prompts.ShowErrorBox(kErrorBoxTitle, state.NameFileName + QStringLiteral("が見つかりません。"));
+    return -1;
+  }
+  QString error;
+  std::optional<QByteArray> bytes = ReadWholeFile(*path, &error);
+  if (!bytes) {
+    return state.Failures.Fail(QStringLiteral("名前ファイルを読み込めませんでした : ") + error);
+  }
+  if (bytes->isEmpty()) {
+    return state.Failures.Fail(QStringLiteral("%1が空です").arg(state.NameFileName));
+  }
+  state.NameFileBytes = std::move(*bytes);
+  return 0;
+}
+
+int16_t FillNameList(ProgramState& state, UserPrompts& prompts, QStringList& entries) {
+  if (LoadNameFile(state, prompts) != 0) return -1;
+  const QString text = DecodeCp932(state.NameFileBytes);
+  qsizetype lineStart = 0;
+  for (int i = 0; i < kNameFileLines; ++i) {
+    const std::optional<LineEnd> lineEnd = FindLineEnd(text, lineStart);
+    if (!lineEnd) {
+      return state.Failures.Fail(
+          QStringLiteral("%1の行が足りません(%2行目に行末がありません。%3行必要です)")
+              .arg(state.NameFileName, QString::number(i + 1), QString::number(kNameFileLines)));
+    }
+    const QString line = text.mid(lineStart, lineEnd->end - lineStart);
+    entries.append(ReferenceEntry(i, TrimTrailingHalfWidthSpaces(line)));
+    lineStart = lineEnd->next;
+  }
+  return 0;
+}
+
+QString LookupOfficerName(const QStringList& entries, int32_t number) {
+  if (number == kNoOfficer) return QString();
+  for (const QString& entry : entries) {
+    if (TextToInt32(QStringView(entry).left(3)) == number) return entry.mid(4, 4);
+  }
+  return QString();
+}
+
+}  // namespace karuvel

@@ -1,0 +1,204 @@
+#include "config/NameList.h"
+
+#include "ConfigFixture.h"
+#include "ScriptedPrompts.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace karuvel {
+namespace {
+
+using testing::InFolder;
+using testing::ScriptedPrompts;
+using testing::Sjis;
+using testing::WriteBytes;
+using testing::WriteConfig;
+
+QString NameOf(int i) { return QStringLiteral("武将%1").arg(i); }
+
+// A name file of `lines` names, each ended by `lineEnd`.
+QByteArray NameFile(int lines, const QByteArray& lineEnd) {
+  QByteArray bytes;
+  for (int i = 0; i < lines; ++i) bytes += Sjis(NameOf(i)) + lineEnd;
+  return bytes;
+}
+
+class NameListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    state.ProgramFolder = dir.path();
+    WriteConfig(dir.path(), {QStringLiteral("B_FILENAME=names.txt"),
+                             QStringLiteral("T_FILENAME=t.txt")});
+  }
+  void WriteNameFile(const QByteArray& bytes) {
+    ASSERT_TRUE(WriteBytes(InFolder(dir.path(), QStringLiteral("names.txt")), bytes));
+  }
+
+  QTemporaryDir dir;
+  ProgramState state;
+  ScriptedPrompts prompts;
+  QStringList entries;
+};
+
+// Windows (CR LF), Linux (LF) and CR-only name files give the same clean
+// names; text after the 800th line is ignored.
+TEST_F(NameListTest, EightHundredLinesWithAnyLineEnd) {
+  for (const QByteArray& lineEnd : {QByteArray("\r"), QByteArray("\r\n"), QByteArray("\n")}) {
+    SCOPED_TRACE(lineEnd.toHex().toStdString());
+    QByteArray bytes = NameFile(800, lineEnd);
+    bytes += Sjis(QStringLiteral("余計な行")) + lineEnd + "more";
+    WriteNameFile(bytes);
+    entries.clear();
+
+    EXPECT_EQ(FillNameList(state, prompts, entries), 0);
+    ASSERT_EQ(entries.size(), 800);
+    EXPECT_EQ(entries[0], QStringLiteral("000 武将0"));
+    EXPECT_EQ(entries[1], QStringLiteral("001 武将1"));
+    EXPECT_EQ(entries[799], QStringLiteral("799 武将799"));
+    for (const QString& entry : entries) {
+      ASSERT_FALSE(entry.contains(QLatin1Char('\r')) || entry.contains(QLatin1Char('\n')))
+          << entry.toStdString();
+    }
+    EXPECT_EQ(state.NameFileName, QStringLiteral("names.txt"));
+    EXPECT_EQ(state.TFileName, QStringLiteral("t.txt"));
+    EXPECT_EQ(state.NameFileBytes, bytes);
+    EXPECT_TRUE(prompts.shown.isEmpty());
+  }
+}
+
+TEST_F(NameListTest, LineContentsBecomeNamesWithoutTrailingHalfWidthSpaces) {
+  QList<QByteArray> lines(800, QByteArray("x"));
+  lines[5] = Sjis(QStringLiteral("諸葛孔明亮  "));
+  lines[12] = "   ";
+  lines[13] = "";
+  lines[14] = Sjis(QStringLiteral("　全角 空白　 "));  // only the half-width blanks go
+  lines[15] = "\x81";                                  // a lead byte without its trail byte
+  WriteNameFile(lines.join("\r\n") + "\r\n");
+
+  EXPECT_EQ(FillNameList(state, prompts, entries), 0);
+  ASSERT_EQ(entries.size(), 800);
+  EXPECT_EQ(entries[5], QStringLiteral("005 諸葛孔明亮"));
+  EXPECT_EQ(entries[12], QStringLiteral("012 "));
+  EXPECT_EQ(entries[13], QStringLiteral("013 "));
+  EXPECT_EQ(entries[14], QStringLiteral("014 　全角 空白　"));
+  EXPECT_EQ(entries[15], QStringLiteral("015 \uFFFD"));
+  EXPECT_EQ(entries[16], QStringLiteral("016 x"));
+}
+
+// Too few line ends fail after the entries made so far, which stay in the
+// list after what it held before.
+TEST_F(NameListTest, TooFewLinesFailAfterTheLinesThereAre) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    qsizetype entriesMade;
+  };
+  const Case cases[] = {
+      {"799 lines", NameFile(799, "\r\n"), 799},
+      {"800th line not ended", NameFile(799, "\r") + Sjis(NameOf(799)), 799},
+      {"no line end at all", Sjis(NameOf(0)), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteNameFile(c.bytes);
+    ProgramState run;
+    run.ProgramFolder = dir.path();
+    QStringList list{QStringLiteral("before")};
+    EXPECT_EQ(FillNameList(run, prompts, list), -1);
+    ASSERT_EQ(list.size(), 1 + c.entriesMade);
+    EXPECT_EQ(list[0], QStringLiteral("before"));
+    if (c.entriesMade > 0) {
+      EXPECT_EQ(list.last(), QStringLiteral("798 武将798"));
+    }
+    EXPECT_TRUE(run.Failures.LastErrorMessage.isEmpty());
+    EXPECT_TRUE(run.Failures.LastFailureDescription.contains(QStringLiteral("names.txt")));
+  }
+}
+
+TEST_F(NameListTest, MissingNameFileShowsItsBoxAndKeepsTheMessage) {
+  state.Failures.LastErrorMessage = QStringLiteral("前のメッセージ");
+  EXPECT_EQ(FillNameList(state, prompts, entries), -1);
+  ASSERT_EQ(prompts.shown.size(), 1);
+  EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("error"));
+  EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Karuvels11"));
+  EXPECT_EQ(prompts.shown[0].text, QStringLiteral("names.txtが見つかりません。"));
+  EXPECT_EQ(state.Failures.LastErrorMessage, QStringLiteral("前のメッセージ"));
+  EXPECT_TRUE(entries.isEmpty());
+}
+
+TEST_F(NameListTest, NameFileFoundWhateverItsLetterCase) {
+  ASSERT_TRUE(WriteBytes(InFolder(dir.path(), QStringLiteral("NAMES.TXT")), NameFile(800, "\r\n")));
+  EXPECT_EQ(FillNameList(state, prompts, entries), 0);
+  EXPECT_EQ(entries.size(), 800);
+}
+
+TEST_F(NameListTest, MissingConfigurationShowsItsBoxAndLoadsNothing) {
+  QFile::remove(InFolder(dir.path(), QStringLiteral("San11.ini")));
+  WriteNameFile(NameFile(800, "\r\n"));
+  EXPECT_EQ(FillNameList(state, prompts, entries), -1);
+  EXPECT_EQ(state.Failures.LastErrorMessage, QStringLiteral("San11.iniが存在しません(x_x)"));
+  ASSERT_EQ(prompts.shown.size(), 1);
+  EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Karuvels11"));
+  EXPECT_EQ(prompts.shown[0].text, QStringLiteral("San11.iniが存在しません(x_x)"));
+  EXPECT_TRUE(state.NameFileName.isEmpty());
+  EXPECT_TRUE(state.NameFileBytes.isEmpty());
+  EXPECT_TRUE(entries.isEmpty());
+}
+
+// Failures while loading leave a description and show no box.
+TEST_F(NameListTest, UnusableNameFileLeavesADescription) {
+  struct Case {
+    const char* what;
+    QStringList config;
+    std::function<void(const QString& folder)> prepare;
+  };
+  const Case cases[] = {
+      {"empty name file", {QStringLiteral("B_FILENAME=names.txt")},
+       [](const QString& folder) { WriteBytes(InFolder(folder, QStringLiteral("names.txt")), {}); }},
+      {"empty B_FILENAME", {QStringLiteral("B_FILENAME=")}, [](const QString&) {}},
+      {"folder in place of the name file", {QStringLiteral("B_FILENAME=names.txt")},
+       [](const QString& folder) { QDir(folder).mkdir(QStringLiteral("names.txt")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    WriteConfig(folder.path(), c.config);
+    c.prepare(folder.path());
+    ProgramState run;
+    run.ProgramFolder = folder.path();
+    ScriptedPrompts quiet;
+    QStringList list;
+    EXPECT_EQ(FillNameList(run, quiet, list), -1);
+    EXPECT_TRUE(quiet.shown.isEmpty());
+    EXPECT_TRUE(run.Failures.LastErrorMessage.isEmpty());
+    EXPECT_FALSE(run.Failures.LastFailureDescription.isEmpty());
+    EXPECT_TRUE(list.isEmpty());
+  }
+}
+
+TEST(LookupOfficerName, FirstEntryWithTheNumberGivesItsFirstFourCharacters) {
+  const QStringList entries{
+      ReferenceEntry(0, QStringLiteral("曹操")),
+      ReferenceEntry(1, QString()),
+      ReferenceEntry(799, QStringLiteral("最後")),
+      ReferenceEntry(850, QStringLiteral("諸葛孔明亮")),
+      ReferenceEntry(850, QStringLiteral("二番目")),
+      ReferenceEntry(999, QStringLiteral("山田太郎")),
+  };
+  EXPECT_EQ(entries[3], QStringLiteral("850 諸葛孔明亮"));
+  EXPECT_EQ(LookupOfficerName(entries, 0), QStringLiteral("曹操"));
+  EXPECT_EQ(LookupOfficerName(entries, 1), QString());
+  EXPECT_EQ(LookupOfficerName(entries, 850), QStringLiteral("諸葛孔明"));
+  EXPECT_EQ(LookupOfficerName(entries, 999), QStringLiteral("山田太郎"));
+  EXPECT_EQ(LookupOfficerName(entries, 820), QString());
+  EXPECT_EQ(LookupOfficerName(entries, 65535), QString());
+  EXPECT_EQ(LookupOfficerName(entries, -1), QString());
+}
+
+}  // namespace
+}  // namespace karuvel
