@@ -10,24 +10,35 @@
 
 namespace karuvel {
 
-// Joins a folder and a file name with the system's separator.
+// Joins a folder and a file name with the system's separator ("/"). A folder
+// that already ends in the separator (the root "/") gets none added, and an
+// empty folder gives "/" + name, so that JoinPath(FolderOfPath(p), name)
+// names `name` beside p for every absolute p.
 QString JoinPath(const QString& folder, const QString& name);
 
-// The folder part of a path: everything before the last separator.
+// The folder part of a path: everything before the last separator. A file
+// at the root ("/MakeData.s11") has the folder "/", never an empty text,
+// since an empty folder means "no folder" to the callers.
 // nullopt when the path has no separator.
 std::optional<QString> FolderOfPath(const QString& path);
 
 enum class FileKind { Any, RegularOnly };
 
-// Looks for `name` in `folder`, letter case ignored; an exact match wins.
-// Returns the full path under the file's real name, or nullopt.
-// RegularOnly skips folders and hidden files.
+// Looks for `name` in `folder`, letter case ignored; an exact match wins,
+// else the first entry in name order whose name equals `name` ignoring case.
+// Returns the full path (JoinPath of `folder`) under the file's real name,
+// or nullopt. RegularOnly skips folders, hidden files (a leading ".") and
+// anything else that is not a regular file (a link to one counts).
 std::optional<QString> FindFileIgnoreCase(const QString& folder, const QString& name,
                                           FileKind kind = FileKind::Any);
 
 struct FileError {
   QString description;
 };
+
+// Every function below opens the file for the one call and closes it before
+// returning. A failure description is the path, ": " and the system's text
+// of the error (strerror).
 
 // Reads a whole file (opened read-only).
 std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error);
@@ -44,15 +55,23 @@ std::optional<QByteArray> ReadFileRange(const QString& path, int64_t offset, int
 bool WriteFileAt(const QString& path, int64_t offset, const QByteArray& bytes, QString* error);
 
 // Replaces `target` with `bytes`: written to a temporary file in the same
-// folder, fsynced, then renamed over the target. A failure leaves the target
-// as it was.
+// folder, fsynced, then renamed over the target, and the folder fsynced. A
+// failure removes the temporary file and leaves the target as it was. A
+// symbolic link is followed (the link stays, the file it names is
+// replaced); the new file takes the old one's mode, and its owner where the
+// system allows. A missing target is created (mode 0666 less the umask).
 bool ReplaceFileContents(const QString& target, const QByteArray& bytes, QString* error);
 
 // Copies `source` to `target` through a temporary file and a rename, so a
-// failed copy never destroys an existing target.
+// failed copy never destroys an existing target. As ReplaceFileContents; a
+// new target takes the source's permission bits (less the umask).
 bool CopyFileReplacing(const QString& source, const QString& target, QString* error);
 
-// Test seam: a hook that can make a write, a flush or a rename fail.
+// Test seam: a hook that can make an open, a write, a flush or a rename fail,
+// as a full disk or an I/O error would (a write fails with ENOSPC, the other
+// steps with EIO). It is asked before each such step of every function here
+// and of the profile files; `path` is the path the caller gave (the target,
+// also while its temporary file is written).
 enum class FileStep { Open, Write, Flush, Rename };
 using FileFaultHook = std::function<bool(FileStep step, const QString& path)>;  // true = fail
 void SetFileFaultHook(FileFaultHook hook);  // an empty hook removes it

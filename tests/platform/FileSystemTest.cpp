@@ -1,0 +1,172 @@
+#include "platform/FileSystem.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace karuvel {
+namespace {
+
+using testing::InFolder;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+TEST(Paths, FolderAndJoinGiveBackThePath) {
+  struct Case {
+    QString path;
+    std::optional<QString> folder;
+  };
+  const Case cases[] = {
+      {QStringLiteral("/home/u/Game/MakeData.s11"), QStringLiteral("/home/u/Game")},
+      {QStringLiteral("/MakeData.s11"), QStringLiteral("/")},
+      {QStringLiteral("Game/MakeData.s11"), QStringLiteral("Game")},
+      {QStringLiteral("MakeData.s11"), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<QString> folder = FolderOfPath(c.path);
+    EXPECT_EQ(folder, c.folder) << c.path.toStdString();
+    if (folder) {
+      EXPECT_EQ(JoinPath(*folder, QStringLiteral("MakeData.s11")), c.path);
+    }
+  }
+  EXPECT_EQ(JoinPath(QString(), QStringLiteral("MakeData.s11")), QStringLiteral("/MakeData.s11"));
+}
+
+class FilesInFolder : public ::testing::Test {
+ protected:
+  void TearDown() override { SetFileFaultHook({}); }
+
+  QString Path(const QString& name) const { return InFolder(dir.path(), name); }
+  QString Make(const QString& name, const QByteArray& bytes) {
+    EXPECT_TRUE(WriteBytes(Path(name), bytes));
+    return Path(name);
+  }
+  QStringList Entries() const {
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(FilesInFolder, FindFileIgnoreCaseGivesTheRealName) {
+  Make(QStringLiteral("MAKEDATA.S11"), "x");
+  const QString name = QStringLiteral("MakeData.s11");
+  EXPECT_EQ(FindFileIgnoreCase(dir.path(), name), Path(QStringLiteral("MAKEDATA.S11")));
+  EXPECT_EQ(FindFileIgnoreCase(dir.path(), name, FileKind::RegularOnly),
+            Path(QStringLiteral("MAKEDATA.S11")));
+
+  Make(QStringLiteral("makedata.s11"), "y");
+  Make(name, "z");
+  EXPECT_EQ(FindFileIgnoreCase(dir.path(), name), Path(name)) << "the exact name comes first";
+  EXPECT_EQ(FindFileIgnoreCase(dir.path(), QStringLiteral("NoSuch.s11")), std::nullopt);
+}
+
+TEST_F(FilesInFolder, RegularOnlySkipsFoldersAndHiddenFiles) {
+  const QString name = QStringLiteral("BACKUP_MakeData.s11");
+  ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+  EXPECT_EQ(FindFileIgnoreCase(dir.path(), name), Path(name));
+  EXPECT_EQ(FindFileIgnoreCase(dir.path(), name, FileKind::RegularOnly), std::nullopt);
+
+  Make(QStringLiteral("bAcKuP_makedata.S11"), "x");
+  EXPECT_EQ(FindFileIgnoreCase(dir.path(), name, FileKind::RegularOnly),
+            Path(QStringLiteral("bAcKuP_makedata.S11")));
+
+  Make(QStringLiteral(".Hidden.s11"), "x");
+  EXPECT_EQ(FindFileIgnoreCase(dir.path(), QStringLiteral(".hidden.S11"), FileKind::RegularOnly),
+            std::nullopt);
+  EXPECT_EQ(FindFileIgnoreCase(dir.path(), QStringLiteral(".hidden.S11")),
+            Path(QStringLiteral(".Hidden.s11")));
+}
+
+TEST_F(FilesInFolder, ReadsWorkOnAReadOnlyFile) {
+  const QString path = Make(QStringLiteral("MakeData.s11"), "0123456789");
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+  QString error;
+  EXPECT_EQ(ReadWholeFile(path, &error), QByteArray("0123456789"));
+  EXPECT_EQ(FileLength(path, &error), 10);
+  EXPECT_EQ(ReadFileRange(path, 3, 4, &error), QByteArray("3456"));
+  EXPECT_EQ(ReadFileRange(path, 8, 5, &error), QByteArray("89")) << "fewer at the end";
+  EXPECT_EQ(ReadFileRange(path, 12, 5, &error), QByteArray());
+}
+
+TEST_F(FilesInFolder, MissingFileFailsWithItsPathAndIsNotCreated) {
+  const QString path = Path(QStringLiteral("MakeData.s11"));
+  QString error;
+  EXPECT_FALSE(ReadWholeFile(path, &error));
+  EXPECT_TRUE(error.startsWith(path)) << error.toStdString();
+  error.clear();
+  EXPECT_FALSE(FileLength(path, &error));
+  EXPECT_FALSE(error.isEmpty());
+  error.clear();
+  EXPECT_FALSE(ReadFileRange(path, 0, 1, &error));
+  EXPECT_FALSE(error.isEmpty());
+  error.clear();
+  EXPECT_FALSE(WriteFileAt(path, 90, QByteArray(757, 'x'), &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(Entries().isEmpty());
+}
+
+TEST_F(FilesInFolder, WriteFileAtChangesOnlyItsBytes) {
+  const QString path = Make(QStringLiteral("MakeData.s11"), "0123456789");
+  QString error;
+  ASSERT_TRUE(WriteFileAt(path, 2, "ab", &error)) << error.toStdString();
+  EXPECT_EQ(ReadBytes(path), "01ab456789");
+
+  for (const FileStep failing : {FileStep::Open, FileStep::Write, FileStep::Flush}) {
+    SetFileFaultHook([failing](FileStep step, const QString&) { return step == failing; });
+    error.clear();
+    EXPECT_FALSE(WriteFileAt(path, 2, "cd", &error)) << int(failing);
+    EXPECT_TRUE(error.startsWith(path)) << error.toStdString();
+  }
+}
+
+TEST_F(FilesInFolder, ReplacementsReplaceOrCreate) {
+  const QString target = Make(QStringLiteral("BackUp_MakeData.s11"), "old backup");
+  const QString source = Make(QStringLiteral("MakeData.s11"), QByteArray("\x00\x81\x40\xFF", 4));
+  QString error;
+  ASSERT_TRUE(CopyFileReplacing(source, target, &error)) << error.toStdString();
+  EXPECT_EQ(ReadBytes(target), ReadBytes(source));
+
+  const QString fresh = Path(QStringLiteral("new.s11"));
+  ASSERT_TRUE(CopyFileReplacing(source, fresh, &error)) << error.toStdString();
+  EXPECT_EQ(ReadBytes(fresh), ReadBytes(source));
+  ASSERT_TRUE(ReplaceFileContents(fresh, "replaced", &error)) << error.toStdString();
+  EXPECT_EQ(ReadBytes(fresh), "replaced");
+  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("BackUp_MakeData.s11"),
+                                    QStringLiteral("MakeData.s11"), QStringLiteral("new.s11")}));
+
+  EXPECT_FALSE(CopyFileReplacing(Path(QStringLiteral("absent")), target, &error));
+  EXPECT_EQ(ReadBytes(target), ReadBytes(source));
+}
+
+TEST_F(FilesInFolder, FailedReplacementLeavesTheTargetAsItWas) {
+  const QByteArray source = QByteArray(90 + 150 * 757, '\x81');
+  const QString data = Make(QStringLiteral("MakeData.s11"), source);
+  const QString target = Make(QStringLiteral("BackUp_MakeData.s11"), "old backup");
+  for (const FileStep failing : {FileStep::Write, FileStep::Flush, FileStep::Rename}) {
+    SetFileFaultHook(
+        [&](FileStep step, const QString& path) { return step == failing && path == target; });
+    QString error;
+    EXPECT_FALSE(CopyFileReplacing(data, target, &error)) << int(failing);
+    EXPECT_TRUE(error.startsWith(target)) << error.toStdString();
+    EXPECT_FALSE(ReplaceFileContents(target, "new", &error)) << int(failing);
+    EXPECT_EQ(ReadBytes(target), "old backup") << int(failing);
+    EXPECT_EQ(ReadBytes(data), source);
+    EXPECT_EQ(Entries(),
+              (QStringList{QStringLiteral("BackUp_MakeData.s11"), QStringLiteral("MakeData.s11")}))
+        << "a temporary file was left";
+  }
+  // A first backup that fails leaves no file behind.
+  const QString absent = Path(QStringLiteral("second.s11"));
+  SetFileFaultHook([](FileStep step, const QString&) { return step == FileStep::Rename; });
+  QString error;
+  EXPECT_FALSE(CopyFileReplacing(data, absent, &error));
+  EXPECT_FALSE(QFile::exists(absent));
+}
+
+}  // namespace
+}  // namespace karuvel
