@@ -28,6 +28,8 @@ struct OfficerFields {
   int optOnsei = -1;
   int optKuchou = -1;
   int optKanshitsu = -1;
+
+  friend bool operator==(const OfficerFields&, const OfficerFields&) = default;
 };
 
 // The control arrays and option groups of the editor that record fields

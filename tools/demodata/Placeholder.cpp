@@ -1,1 +1,0 @@
-// Removed once the generator has sources of its own.
