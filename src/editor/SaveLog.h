@@ -1,0 +1,17 @@
+#pragma once
+// The message-log line of a successful save.
+
+#include <QString>
+
+namespace karuvel {
+
+// "保存しました : " and the texts of 姓 and 名, each without its trailing
+// half-width spaces (a full-width space stays), joined without a separator.
+QString SaveLogLine(const QString& familyName, const QString& givenName);
+
+// The same line for a save in time-count mode, followed by the time text and
+// its comment: " (所要時間：" time " <" comment ">)".
+QString SaveLogLine(const QString& familyName, const QString& givenName, const QString& timeText,
+                    const QString& comment);
+
+}  // namespace karuvel

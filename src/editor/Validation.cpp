@@ -1,0 +1,69 @@
+#include "editor/Validation.h"
+
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "text/Numeric.h"
+#include "text/Widen.h"
+
+namespace karuvel {
+
+namespace {
+
+const QString kNameMissing = QStringLiteral("名前をいれてください");
+const QString kNotNumeric = QStringLiteral("入力できるのは数値のみです");
+const QString kAbilityRange = QStringLiteral("パラメータは0～255の間で入力してください");
+const QString kYearRange = QStringLiteral("パラメータは0～65535の間で入力してください");
+const QString kFieldPrefix = QStringLiteral("パラメータ : ");
+
+constexpr size_t kOptionalNameIndex = 2;  // 字 may stay empty
+
+ValidationOutcome Failure(ValidationOutcome outcome, const QString& firstLine,
+                          const QString& caption) {
+  outcome.result = -1;
+  outcome.LastErrorMessage = firstLine + QStringLiteral("\r\n") + kFieldPrefix + caption;
+  return outcome;
+}
+
+struct NumberFailure {
+  size_t index;
+  QString firstLine;
+};
+
+// The first box of a group whose text is not a number from 0 to maximum; the
+// test is on the text's value as a double, so a fraction counts.
+std::optional<NumberFailure> FirstNumberFailure(std::span<const QString> texts, double maximum,
+                                                const QString& rangeMessage) {
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (!IsNumber(texts[i])) return NumberFailure{i, kNotNumeric};
+    const double value = ParseNumber(texts[i]).value_or(0.0);
+    if (value < 0.0 || value > maximum) return NumberFailure{i, rangeMessage};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool IsNumber(const QString& value) { return IsNumericText(value); }
+
+QString NormalizeNameText(const QString& text) { return WidenJoined(TrimHalfAndFullWidthSpaces(text)); }
+
+ValidationOutcome ValidateInput(const ValidationTexts& texts) {
+  ValidationOutcome outcome;
+  for (size_t i = 0; i < texts.txtName.size(); ++i) {
+    outcome.txtName.append(NormalizeNameText(texts.txtName[i]));
+    if (i != kOptionalNameIndex && outcome.txtName.back().isEmpty()) {
+      return Failure(std::move(outcome), kNameMissing, texts.lblName[i]);
+    }
+  }
+  if (const auto failed = FirstNumberFailure(texts.txtParam, 255.0, kAbilityRange)) {
+    return Failure(std::move(outcome), failed->firstLine, texts.lblParam[failed->index]);
+  }
+  if (const auto failed = FirstNumberFailure(texts.txtYY, 65535.0, kYearRange)) {
+    return Failure(std::move(outcome), failed->firstLine, texts.lblYY[failed->index]);
+  }
+  return outcome;
+}
+
+}  // namespace karuvel
