@@ -7,7 +7,6 @@
 #include "text/Widen.h"
 
 #include <QByteArray>
-#include <cmath>
 
 namespace karuvel {
 
@@ -43,9 +42,8 @@ CodeTable IndexCodes(Control group, int count) {
 
 const CodeTable& SexCodes() {
   // 0 is 男; any other byte shows 女, which saves as 1.
-  static const CodeTable table{{Control::optSei, Control::None},
-                               {{0, {0, -1}}, {1, {1, -1}}},
-                               {1, {1, -1}}};
+  static const CodeTable table{
+      {Control::optSei, Control::None}, {{0, {0, -1}}, {1, {1, -1}}}, {1, {1, -1}}};
   return table;
 }
 
@@ -182,20 +180,34 @@ const FieldSpec* FieldForControl(ControlRef control) {
 
 QString ControlName(Control control) {
   switch (control) {
-    case Control::None: return {};
-    case Control::txtName: return QStringLiteral("txtName");
-    case Control::txtParam: return QStringLiteral("txtParam");
-    case Control::txtYY: return QStringLiteral("txtYY");
-    case Control::txtModel: return QStringLiteral("txtModel");
-    case Control::txtTekisei: return QStringLiteral("txtTekisei");
-    case Control::txtB_No: return QStringLiteral("txtB_No");
-    case Control::optSei: return QStringLiteral("optSei");
-    case Control::optSeichou: return QStringLiteral("optSeichou");
-    case Control::optNouryoku: return QStringLiteral("optNouryoku");
-    case Control::optSeikaku: return QStringLiteral("optSeikaku");
-    case Control::optOnsei: return QStringLiteral("optOnsei");
-    case Control::optKuchou: return QStringLiteral("optKuchou");
-    case Control::optKanshitsu: return QStringLiteral("optKanshitsu");
+    case Control::None:
+      return {};
+    case Control::txtName:
+      return QStringLiteral("txtName");
+    case Control::txtParam:
+      return QStringLiteral("txtParam");
+    case Control::txtYY:
+      return QStringLiteral("txtYY");
+    case Control::txtModel:
+      return QStringLiteral("txtModel");
+    case Control::txtTekisei:
+      return QStringLiteral("txtTekisei");
+    case Control::txtB_No:
+      return QStringLiteral("txtB_No");
+    case Control::optSei:
+      return QStringLiteral("optSei");
+    case Control::optSeichou:
+      return QStringLiteral("optSeichou");
+    case Control::optNouryoku:
+      return QStringLiteral("optNouryoku");
+    case Control::optSeikaku:
+      return QStringLiteral("optSeikaku");
+    case Control::optOnsei:
+      return QStringLiteral("optOnsei");
+    case Control::optKuchou:
+      return QStringLiteral("optKuchou");
+    case Control::optKanshitsu:
+      return QStringLiteral("optKanshitsu");
   }
   return {};
 }
@@ -214,27 +226,42 @@ template <typename Fields>
 auto* TextOf(Fields& fields, ControlRef control) {
   const int i = control.index;
   switch (control.array) {
-    case Control::txtName: return Member(fields.txtName, i);
-    case Control::txtParam: return Member(fields.txtParam, i);
-    case Control::txtYY: return Member(fields.txtYY, i);
-    case Control::txtModel: return Member(fields.txtModel, i);
-    case Control::txtTekisei: return Member(fields.txtTekisei, i);
-    case Control::txtB_No: return Member(fields.txtB_No, i);
-    default: return decltype(&fields.txtName[0])(nullptr);
+    case Control::txtName:
+      return Member(fields.txtName, i);
+    case Control::txtParam:
+      return Member(fields.txtParam, i);
+    case Control::txtYY:
+      return Member(fields.txtYY, i);
+    case Control::txtModel:
+      return Member(fields.txtModel, i);
+    case Control::txtTekisei:
+      return Member(fields.txtTekisei, i);
+    case Control::txtB_No:
+      return Member(fields.txtB_No, i);
+    default:
+      return decltype(&fields.txtName[0])(nullptr);
   }
 }
 
 template <typename Fields>
 auto* OptionOf(Fields& fields, Control group) {
   switch (group) {
-    case Control::optSei: return &fields.optSei;
-    case Control::optSeichou: return &fields.optSeichou;
-    case Control::optNouryoku: return &fields.optNouryoku;
-    case Control::optSeikaku: return &fields.optSeikaku;
-    case Control::optOnsei: return &fields.optOnsei;
-    case Control::optKuchou: return &fields.optKuchou;
-    case Control::optKanshitsu: return &fields.optKanshitsu;
-    default: return decltype(&fields.optSei)(nullptr);
+    case Control::optSei:
+      return &fields.optSei;
+    case Control::optSeichou:
+      return &fields.optSeichou;
+    case Control::optNouryoku:
+      return &fields.optNouryoku;
+    case Control::optSeikaku:
+      return &fields.optSeikaku;
+    case Control::optOnsei:
+      return &fields.optOnsei;
+    case Control::optKuchou:
+      return &fields.optKuchou;
+    case Control::optKanshitsu:
+      return &fields.optKanshitsu;
+    default:
+      return decltype(&fields.optSei)(nullptr);
   }
 }
 
@@ -367,8 +394,7 @@ std::optional<QString> WriteText(const FieldSpec& field, const QString& source,
   return std::nullopt;
 }
 
-std::optional<QString> WriteByte(const FieldSpec& field, const QString& text,
-                                 RecordBytes& record) {
+std::optional<QString> WriteByte(const FieldSpec& field, const QString& text, RecordBytes& record) {
   const std::optional<double> value = ParseNumber(text);
   if (!value) return NotNumberMessage(field);
   const double rounded = RoundHalfEven(*value);
@@ -401,10 +427,9 @@ std::optional<QString> WriteWordText(const FieldSpec& field, const QString& text
 std::optional<QString> WriteCode(const FieldSpec& field, const OfficerFields& fields,
                                  RecordBytes& record) {
   const CodeTable& table = *field.codes;
-  const std::optional<uint8_t> code =
-      table.CodeForButtons({OptionIndex(fields, table.groups[0]),
-                            table.groups[1] == Control::None ? -1
-                                                             : OptionIndex(fields, table.groups[1])});
+  const std::optional<uint8_t> code = table.CodeForButtons(
+      {OptionIndex(fields, table.groups[0]),
+       table.groups[1] == Control::None ? -1 : OptionIndex(fields, table.groups[1])});
   if (!code) return Quoted(field) + QStringLiteral("が選択されていません");
   record[size_t(field.offset)] = *code;
   return std::nullopt;

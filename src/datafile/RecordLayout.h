@@ -82,12 +82,12 @@ struct CodeTable {
   std::optional<uint8_t> CodeForButtons(std::array<int, 2> buttons) const;
 };
 
-const CodeTable& SexCodes();         // optSei: 0 男, other 女
-const CodeTable& GrowthCodes();      // optSeichou and optNouryoku, one byte for both
-const CodeTable& PersonalityCodes(); // optSeikaku
-const CodeTable& VoiceCodes();       // optOnsei
-const CodeTable& SpeechCodes();      // optKuchou, codes out of button order
-const CodeTable& KanshitsuCodes();   // optKanshitsu (漢室)
+const CodeTable& SexCodes();          // optSei: 0 男, other 女
+const CodeTable& GrowthCodes();       // optSeichou and optNouryoku, one byte for both
+const CodeTable& PersonalityCodes();  // optSeikaku
+const CodeTable& VoiceCodes();        // optOnsei
+const CodeTable& SpeechCodes();       // optKuchou, codes out of button order
+const CodeTable& KanshitsuCodes();    // optKanshitsu (漢室)
 
 enum class FieldKind {
   Text,       // Shift-JIS double-byte characters; the slot's last byte is never part of it
@@ -104,10 +104,10 @@ struct FieldSpec {
   int offset = 0;
   int width = 0;  // bytes of the slot, the last byte of a text slot included
   FieldKind kind = FieldKind::U8;
-  ControlRef control;  // for a Code field, control.array is its first option group
-  const char* label = "";  // the field's caption, as failure descriptions name it
+  ControlRef control;                // for a Code field, control.array is its first option group
+  const char* label = "";            // the field's caption, as failure descriptions name it
   const CodeTable* codes = nullptr;  // Code fields only
-  bool widenEachChar = false;  // Text fields: widen each character before encoding
+  bool widenEachChar = false;        // Text fields: widen each character before encoding
 
   // Character positions of a text field: all but the last byte, two bytes each.
   int TextPositions() const { return (width - 1) / 2; }

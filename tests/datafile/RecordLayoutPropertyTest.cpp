@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <map>
 #include <random>
 #include <set>
 #include <vector>
@@ -21,9 +20,8 @@ namespace {
 const std::vector<int>& UntouchedOffsets() {
   static const std::vector<int> offsets = [] {
     std::vector<int> list{62, 69, 4, 9, 14, 39, 52};
-    const std::vector<std::pair<int, int>> ranges{{72, 74},   {95, 99},   {101, 106},
-                                                  {119, 123}, {125, 128}, {133, 134},
-                                                  {144, 734}, {741, 756}};
+    const std::vector<std::pair<int, int>> ranges{{72, 74},   {95, 99},   {101, 106}, {119, 123},
+                                                  {125, 128}, {133, 134}, {144, 734}, {741, 756}};
     for (auto [first, last] : ranges) {
       for (int i = first; i <= last; ++i) list.push_back(i);
     }
@@ -41,12 +39,12 @@ struct CodeByte {
 
 const std::vector<CodeByte>& CodeBytes() {
   static const std::vector<CodeByte> bytes{
-      {55, {0, 1}, 1},                                    // 性別
-      {118, {0, 1, 2, 3, 4, 5, 6, 7}, 0},                 // 成長期 / 能力持続
-      {129, {0, 1, 2, 3}, 0},                             // 性格
-      {130, {0, 1, 2, 3, 4, 5}, 0},                       // 音声
-      {131, {5, 6, 8, 9, 10, 11, 12, 13, 14, 15}, 14},    // 口調
-      {132, {0, 1, 2}, 0},                                // 漢室
+      {55, {0, 1}, 1},                                  // 性別
+      {118, {0, 1, 2, 3, 4, 5, 6, 7}, 0},               // 成長期 / 能力持続
+      {129, {0, 1, 2, 3}, 0},                           // 性格
+      {130, {0, 1, 2, 3, 4, 5}, 0},                     // 音声
+      {131, {5, 6, 8, 9, 10, 11, 12, 13, 14, 15}, 14},  // 口調
+      {132, {0, 1, 2}, 0},                              // 漢室
   };
   return bytes;
 }
@@ -126,6 +124,18 @@ RecordBytes Normalised(RecordBytes record) {
   }
   record[kInUseOffset] = kInUseMarker;
   return record;
+}
+
+TEST(RecordLayoutProperty, FieldsCoverExactlyTheInterpretedBytesOnce) {
+  std::vector<int> owner(kRecordSize, 0);
+  for (const FieldSpec& field : RecordFields()) {
+    const int written = field.kind == FieldKind::Text ? field.width - 1 : field.width;
+    for (int i = field.offset; i < field.offset + written; ++i) ++owner[size_t(i)];
+  }
+  const std::set<int> untouched(UntouchedOffsets().begin(), UntouchedOffsets().end());
+  for (int i = 0; i < kRecordSize; ++i) {
+    EXPECT_EQ(owner[size_t(i)], untouched.count(i) ? 0 : 1) << "offset " << i;
+  }
 }
 
 TEST(RecordLayoutProperty, PoolOfCanonicalCharactersIsLarge) {

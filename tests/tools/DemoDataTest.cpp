@@ -1,6 +1,6 @@
-#include "demodata/DemoData.h"
 #include "TestFiles.h"
 #include "datafile/RecordLayout.h"
+#include "demodata/DemoData.h"
 #include "text/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +49,8 @@ TEST(DemoDataFile, ADozenUsedSlotsAndTheRestAllZero) {
 
 TEST(DemoDataFile, UsedRecordsAreConsistentWithTheLayout) {
   const QByteArray file = MakeDemoDataFile();
-  const std::vector<std::pair<int, int>> untouched{{62, 62},   {69, 69},   {72, 74},
-                                                   {95, 99},   {101, 106}, {144, 734},
-                                                   {741, 756}, {4, 4},     {39, 39}};
+  const std::vector<std::pair<int, int>> untouched{
+      {62, 62}, {69, 69}, {72, 74}, {95, 99}, {101, 106}, {144, 734}, {741, 756}, {4, 4}, {39, 39}};
   for (int slot : DemoUsedSlots()) {
     const RecordBytes record = SlotOf(file, slot);
     const OfficerFields shown = DecodeRecord(record);
@@ -83,8 +82,8 @@ TEST(DemoDataFile, EveryCodeOfEveryTableOccurs) {
     womanSpeakingAsZhangFei |= shown.optSei == 1 && shown.optKuchou == 9;
   }
   const std::vector<std::pair<int, const CodeTable*>> tables{
-      {55, &SexCodes()},     {118, &GrowthCodes()}, {129, &PersonalityCodes()},
-      {130, &VoiceCodes()},  {131, &SpeechCodes()}, {132, &KanshitsuCodes()}};
+      {55, &SexCodes()},    {118, &GrowthCodes()}, {129, &PersonalityCodes()},
+      {130, &VoiceCodes()}, {131, &SpeechCodes()}, {132, &KanshitsuCodes()}};
   for (auto [offset, table] : tables) {
     for (const CodeRow& row : table->rows) {
       EXPECT_TRUE(seen[offset].count(row.code)) << "offset " << offset << " code " << int(row.code);
@@ -138,7 +137,8 @@ TEST(DemoNameFile, Has800CrEndedShiftJisLines) {
 }
 
 TEST(DemoConfig, IsAPathSectionWithCrLfLines) {
-  const QByteArray bytes = MakeDemoConfig(QStringLiteral("名前.txt"), QStringLiteral("/tmp/データ"));
+  const QByteArray bytes =
+      MakeDemoConfig(QStringLiteral("名前.txt"), QStringLiteral("/tmp/データ"));
   EXPECT_EQ(DecodeCp932(bytes),
             QStringLiteral("[PATH]\r\nFILEPATH=/tmp/データ\r\nB_FILENAME=名前.txt\r\n"
                            "T_FILENAME=OfficerNotes.txt\r\n"));

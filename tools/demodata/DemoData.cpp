@@ -55,13 +55,11 @@ OfficerFields FieldsFor(size_t i) {
   const DemoOfficer& o = officers[i];
   const int n = int(i);
   OfficerFields f;
-  f.txtName = {QString::fromUtf8(o.family), QString::fromUtf8(o.given),
-               QString::fromUtf8(o.azana), QString::fromUtf8(o.reading),
-               QString::fromUtf8(o.azanaReading)};
+  f.txtName = {QString::fromUtf8(o.family), QString::fromUtf8(o.given), QString::fromUtf8(o.azana),
+               QString::fromUtf8(o.reading), QString::fromUtf8(o.azanaReading)};
   for (int k = 0; k < 5; ++k) f.txtParam[size_t(k)] = Number(30 + (n * 37 + k * 23) % 71);
   f.txtParam[5] = Number((n * 5) % 40);
-  f.txtYY = {Number(o.birth), Number(o.birth + 16), QString(),
-             Number(o.birth + 40 + (n * 7) % 30)};
+  f.txtYY = {Number(o.birth), Number(o.birth + 16), QString(), Number(o.birth + 40 + (n * 7) % 30)};
   for (int k = 0; k < 8; ++k) f.txtModel[size_t(k)] = Number((n * 3 + k) % 20);
   f.txtModel[8] = Number(n % 8);
   for (int k = 0; k < 6; ++k) f.txtTekisei[size_t(k)] = Number((n + k) % 4);
@@ -105,7 +103,8 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString* error) {
   if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
     return true;
   }
-  if (error) *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+  if (error)
+    *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
   return false;
 }
 
@@ -135,8 +134,10 @@ RecordBytes MakeDemoRecord(int slot) {
                                [slot](const DemoOfficer& o) { return o.slot == slot; });
   if (it == officers.end()) return record;
 
-  for (int offset = 0; offset < kRecordSize; ++offset) record[size_t(offset)] = Filler(slot, offset);
-  const std::optional<QString> failure = EncodeRecord(FieldsFor(size_t(it - officers.begin())), record);
+  for (int offset = 0; offset < kRecordSize; ++offset)
+    record[size_t(offset)] = Filler(slot, offset);
+  const std::optional<QString> failure =
+      EncodeRecord(FieldsFor(size_t(it - officers.begin())), record);
   if (failure) qFatal("demo officer in slot %d: %s", slot, qPrintable(*failure));
   if (slot == kDemoOutOfTableSlot) {
     record[size_t(FieldForControl({Control::optKuchou, -1})->offset)] = 7;
@@ -156,23 +157,26 @@ QByteArray MakeDemoDataFile() {
 
 QString DemoOfficerName(int number) {
   static const QStringList families = QStringLiteral(
-      "佐藤 鈴木 高橋 田中 伊藤 渡辺 山本 中村 小林 加藤 吉田 山口 松本 井上 木村 林 斎藤 清水 山崎 森")
-      .split(QLatin1Char(' '));
+                                          "佐藤 鈴木 高橋 田中 伊藤 渡辺 山本 中村 小林 加藤 吉田 "
+                                          "山口 松本 井上 木村 林 斎藤 清水 山崎 森")
+                                          .split(QLatin1Char(' '));
   static const QStringList givens = QStringLiteral(
-      "健 誠 剛 翔 蓮 大和 悠真 陽斗 湊 樹 蒼 律 颯 亮 徹 聡 浩 進 勇 博 明 茂 実 豊 清 勝 昇 正 武 隆 "
-      "花 葵 結衣 凛 陽菜 咲 楓 栞 遥 舞")
-      .split(QLatin1Char(' '));
-  static const QStringList longFamilies = QStringLiteral("長谷川 佐々木 五十嵐 大和田")
-      .split(QLatin1Char(' '));
-  static const QStringList longGivens = QStringLiteral("大和 悠真 陽斗 結衣").split(QLatin1Char(' '));
+                                        "健 誠 剛 翔 蓮 大和 悠真 陽斗 湊 樹 蒼 律 颯 亮 徹 聡 浩 "
+                                        "進 勇 博 明 茂 実 豊 清 勝 昇 正 武 隆 "
+                                        "花 葵 結衣 凛 陽菜 咲 楓 栞 遥 舞")
+                                        .split(QLatin1Char(' '));
+  static const QStringList longFamilies =
+      QStringLiteral("長谷川 佐々木 五十嵐 大和田").split(QLatin1Char(' '));
+  static const QStringList longGivens =
+      QStringLiteral("大和 悠真 陽斗 結衣").split(QLatin1Char(' '));
 
   if (number == kDemoEmptyNameLine) return {};
   const int f = number % int(families.size());
   // For each family name the given names run through all 40, so no name repeats.
   const int g = (number / int(families.size()) + 3 * f) % int(givens.size());
   if (number % 100 == 57) {  // a few names of five characters
-    const int k = (number / 100) % int(longFamilies.size());
-    return longFamilies[k] + longGivens[k];
+    const int k = number / 100;
+    return longFamilies[k % 4] + longGivens[(k + k / 4) % 4];
   }
   return families[f] + givens[g];
 }
@@ -198,13 +202,15 @@ bool LayOutDemo(const QString& dir, QString* error) {
   const QDir root(QDir(dir).absolutePath());
   const QString dataFolder = root.filePath(kDemoDataFolderName);
   if (!QDir().mkpath(dataFolder)) {
-    if (error) *error = QStringLiteral("%1: フォルダを作れません").arg(QDir::toNativeSeparators(dataFolder));
+    if (error)
+      *error = QStringLiteral("%1: フォルダを作れません").arg(QDir::toNativeSeparators(dataFolder));
     return false;
   }
   const QByteArray config = MakeDemoConfig(kDemoNameFileName, QDir::toNativeSeparators(dataFolder));
   if (config.isEmpty()) {
     if (error) {
-      *error = QStringLiteral("%1: シフトJISで表せないパスです").arg(QDir::toNativeSeparators(dataFolder));
+      *error = QStringLiteral("%1: シフトJISで表せないパスです")
+                   .arg(QDir::toNativeSeparators(dataFolder));
     }
     return false;
   }

@@ -20,10 +20,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const QString dir = QDir::toNativeSeparators(QDir(args[1]).absolutePath());
-  std::printf("Demo data laid out in %s: %s, %s, %s/%s\n", qUtf8Printable(dir),
-              qUtf8Printable(karuvel::kConfigFileName),
-              qUtf8Printable(karuvel::demo::kDemoNameFileName),
-              qUtf8Printable(karuvel::demo::kDemoDataFolderName),
-              qUtf8Printable(karuvel::kDataFileName));
+  std::printf(
+      "Demo data laid out in %s: %s, %s, %s/%s\n", qUtf8Printable(dir),
+      qUtf8Printable(karuvel::kConfigFileName), qUtf8Printable(karuvel::demo::kDemoNameFileName),
+      qUtf8Printable(karuvel::demo::kDemoDataFolderName), qUtf8Printable(karuvel::kDataFileName));
   return 0;
 }
