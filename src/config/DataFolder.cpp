@@ -50,7 +50,8 @@ void StoreDataFolder(ProgramState& state, const QString& folder) {
     reason = error.isEmpty() ? QStringLiteral("書き込みに失敗しました") : error;
   }
   state.PendingNotices.append(
-      QStringLiteral("データフォルダ名を%1に保存できませんでした(x_x) %2。今回はこのフォルダを使います : %3")
+      QStringLiteral(
+          "データフォルダ名を%1に保存できませんでした(x_x) %2。今回はこのフォルダを使います : %3")
           .arg(kConfigFileName, *reason, folder));
 }
 
@@ -69,8 +70,8 @@ int16_t RequireConfigFile(ProgramState& state, UserPrompts& prompts) {
 
 QString ReadConfigKey(const ProgramState& state, const char* key, uint32_t* copied) {
   std::array<char, kValueBufferSize> buffer{};
-  const uint32_t count = GetPrivateProfileString(kSection, key, "", buffer.data(),
-                                                 kValueBufferSize, ConfigFilePath(state));
+  const uint32_t count = GetPrivateProfileString(kSection, key, "", buffer.data(), kValueBufferSize,
+                                                 ConfigFilePath(state));
   if (copied) *copied = count;
   return CutAtNul(DecodeCp932(QByteArrayView(buffer.data(), qsizetype(count))));
 }
@@ -100,7 +101,8 @@ QString AskDataFolder(ProgramState& state, UserPrompts& prompts) {
     // A path without a folder part names no folder: the stored one is
     // removed, as an empty value would be.
     WritePrivateProfileString(kSection, kFolderKey, std::nullopt, ConfigFilePath(state));
-    state.Failures.Fail(QStringLiteral("選ばれたファイルのパスにフォルダがありません : %1").arg(chosen));
+    state.Failures.Fail(
+        QStringLiteral("選ばれたファイルのパスにフォルダがありません : %1").arg(chosen));
     return QString();
   }
   StoreDataFolder(state, *folder);

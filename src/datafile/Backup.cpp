@@ -9,9 +9,9 @@ namespace karuvel {
 
 int16_t BackupDataFile(ProgramState& state, UserPrompts& prompts, const QString& windowCaption,
                        QStringList& logLines) {
-  const std::optional<QString> source =
-      state.DataFolder.isEmpty() ? std::nullopt
-                                 : FindFileIgnoreCase(state.DataFolder, kDataFileName);
+  const std::optional<QString> source = state.DataFolder.isEmpty()
+                                            ? std::nullopt
+                                            : FindFileIgnoreCase(state.DataFolder, kDataFileName);
   if (!source) {
     return state.Failures.Fail(QStringLiteral("%1が見つからないためバックアップできません")
                                    .arg(JoinPath(state.DataFolder, kDataFileName)));
@@ -21,11 +21,13 @@ int16_t BackupDataFile(ProgramState& state, UserPrompts& prompts, const QString&
   const std::optional<QString> existing = FindFileIgnoreCase(
       state.DataFolder, QStringLiteral("BACKUP_") + kDataFileName, FileKind::RegularOnly);
   if (existing &&
-      !prompts.AskYesNo(windowCaption,
-                        QStringLiteral("現在あるバックアップファイルに上書きしちゃいますが、よろしいですか"))) {
+      !prompts.AskYesNo(
+          windowCaption,
+          QStringLiteral("現在あるバックアップファイルに上書きしちゃいますが、よろしいですか"))) {
     return 0;
   }
-  const QString target = existing.value_or(JoinPath(state.DataFolder, kBackupPrefix + kDataFileName));
+  const QString target =
+      existing.value_or(JoinPath(state.DataFolder, kBackupPrefix + kDataFileName));
   QString error;
   if (!CopyFileReplacing(*source, target, &error)) {
     return state.Failures.Fail(QStringLiteral("バックアップできませんでした : %1").arg(error));

@@ -85,11 +85,11 @@ int16_t ReadSlotListing(ProgramState& state, UserPrompts& prompts,
   const std::optional<QByteArray> bytes = ReadUpToSlot(state, path, kSlotCount);
   if (!bytes) return -1;
   if (bytes->size() < kFullFileSize) {
-    state.PendingNotices.append(
-        QStringLiteral("%1が想定より短いです（%2 バイト、本来は %3 バイト）。足りない部分は空きとして表示します")
-            .arg(FileNameOf(path))
-            .arg(bytes->size())
-            .arg(kFullFileSize));
+    state.PendingNotices.append(QStringLiteral("%1が想定より短いです（%2 バイト、本来は %3 "
+                                               "バイト）。足りない部分は空きとして表示します")
+                                    .arg(FileNameOf(path))
+                                    .arg(bytes->size())
+                                    .arg(kFullFileSize));
   }
   listing.reserve(kSlotCount);
   for (int n = 1; n <= kSlotCount; ++n) {
@@ -122,15 +122,15 @@ int16_t WriteOfficerRecord(ProgramState& state, int16_t n) {
   }
   const std::optional<QString> path = FindDataFile(state.DataFolder);
   if (!path) {
-    state.Failures.LastErrorMessage =
-        JoinPath(state.DataFolder, kDataFileName) +
-        QStringLiteral("が見つからないため保存できませんでした(x_x)");
+    state.Failures.LastErrorMessage = JoinPath(state.DataFolder, kDataFileName) +
+                                      QStringLiteral("が見つからないため保存できませんでした(x_x)");
     return -1;
   }
   QString error;
   const std::optional<int64_t> length = FileLength(*path, &error);
   if (!length) {
-    return state.Failures.Fail(QStringLiteral("データファイルの大きさを確かめられませんでした : ") + error);
+    return state.Failures.Fail(QStringLiteral("データファイルの大きさを確かめられませんでした : ") +
+                               error);
   }
   if (*length < SlotOffset(n + 1)) {
     state.Failures.LastErrorMessage =

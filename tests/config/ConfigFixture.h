@@ -5,12 +5,12 @@
 #include "TestFiles.h"
 #include "text/Cp932.h"
 
+#include <sys/fsuid.h>
+#include <unistd.h>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <sys/fsuid.h>
-#include <unistd.h>
 
 namespace karuvel::testing {
 
@@ -43,9 +43,8 @@ inline void SetPermissions(const QString& path, QFile::Permissions permissions) 
 }
 
 inline void OpenToOthers(const QString& folder) {
-  SetPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                             QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                             QFile::ExeOther);
+  SetPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
 }
 
 inline constexpr QFile::Permissions kReadOnlyForAll =

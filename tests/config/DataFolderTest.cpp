@@ -5,9 +5,9 @@
 #include "TestFiles.h"
 #include "platform/FileSystem.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace karuvel {
 namespace {
@@ -44,8 +44,8 @@ TEST_F(DataFolderTest, MissingConfigurationShowsItsBoxAndFails) {
 }
 
 TEST_F(DataFolderTest, StoredFolderIsTakenWithoutAsking) {
-  WriteConfig(dir.path(), {QStringLiteral("FILEPATH=/ゲーム/データ"),
-                           QStringLiteral("B_FILENAME=names.txt")});
+  WriteConfig(dir.path(),
+              {QStringLiteral("FILEPATH=/ゲーム/データ"), QStringLiteral("B_FILENAME=names.txt")});
   const QByteArray before = ConfigBytes();
   EXPECT_EQ(GetDataFolder(state, prompts), 0);
   EXPECT_EQ(state.DataFolder, QStringLiteral("/ゲーム/データ"));
@@ -109,6 +109,17 @@ TEST_F(DataFolderTest, CancelledDialogLeavesTheConfigurationUntouched) {
   EXPECT_EQ(state.DataFolder, QString());
   EXPECT_EQ(prompts.count(QStringLiteral("open")), 1);
   EXPECT_EQ(ConfigBytes(), before);
+}
+
+// A configuration under other letter case is the one read and written.
+TEST_F(DataFolderTest, ConfigurationUnderOtherLetterCaseIsTheOneUsed) {
+  WriteConfig(dir.path(), {QStringLiteral("B_FILENAME=names.txt")});
+  ASSERT_TRUE(QFile::rename(ConfigPath(), InFolder(dir.path(), QStringLiteral("SAN11.INI"))));
+  prompts.openAnswers.push_back(QStringLiteral("/srv/data/MakeData.s11"));
+  EXPECT_EQ(GetDataFolder(state, prompts), 0);
+  EXPECT_EQ(ReadConfigKey(state, "FILEPATH"), QStringLiteral("/srv/data"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("SAN11.INI")});
+  EXPECT_TRUE(state.PendingNotices.isEmpty());
 }
 
 // The data file at the root of the file system: the folder is what the

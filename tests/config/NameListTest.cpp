@@ -4,10 +4,10 @@
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
 #include <functional>
-#include <gtest/gtest.h>
 
 namespace karuvel {
 namespace {
@@ -32,8 +32,8 @@ class NameListTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     state.ProgramFolder = dir.path();
-    WriteConfig(dir.path(), {QStringLiteral("B_FILENAME=names.txt"),
-                             QStringLiteral("T_FILENAME=t.txt")});
+    WriteConfig(dir.path(),
+                {QStringLiteral("B_FILENAME=names.txt"), QStringLiteral("T_FILENAME=t.txt")});
   }
   void WriteNameFile(const QByteArray& bytes) {
     ASSERT_TRUE(WriteBytes(InFolder(dir.path(), QStringLiteral("names.txt")), bytes));
@@ -158,10 +158,14 @@ TEST_F(NameListTest, UnusableNameFileLeavesADescription) {
     std::function<void(const QString& folder)> prepare;
   };
   const Case cases[] = {
-      {"empty name file", {QStringLiteral("B_FILENAME=names.txt")},
-       [](const QString& folder) { WriteBytes(InFolder(folder, QStringLiteral("names.txt")), {}); }},
+      {"empty name file",
+       {QStringLiteral("B_FILENAME=names.txt")},
+       [](const QString& folder) {
+         WriteBytes(InFolder(folder, QStringLiteral("names.txt")), {});
+       }},
       {"empty B_FILENAME", {QStringLiteral("B_FILENAME=")}, [](const QString&) {}},
-      {"folder in place of the name file", {QStringLiteral("B_FILENAME=names.txt")},
+      {"folder in place of the name file",
+       {QStringLiteral("B_FILENAME=names.txt")},
        [](const QString& folder) { QDir(folder).mkdir(QStringLiteral("names.txt")); }},
   };
   for (const Case& c : cases) {

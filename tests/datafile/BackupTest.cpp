@@ -11,7 +11,8 @@ namespace {
 using testing::ReadBytes;
 using testing::SampleDataFile;
 
-const QString kQuestion = QStringLiteral("現在あるバックアップファイルに上書きしちゃいますが、よろしいですか");
+const QString kQuestion =
+    QStringLiteral("現在あるバックアップファイルに上書きしちゃいますが、よろしいですか");
 const QString kCaption = QStringLiteral("Karuvel-s11");
 
 class BackupTest : public testing::DataFolderFixture {
@@ -67,9 +68,9 @@ TEST_F(BackupTest, BackupUnderOtherLetterCaseIsReplaced) {
   EXPECT_EQ(prompts.count(QStringLiteral("question")), 1);
   EXPECT_EQ(logLines, LogFor(QStringLiteral("bAcKuP_makedata.S11")));
   EXPECT_EQ(ReadBytes(DataPath(QStringLiteral("bAcKuP_makedata.S11"))), "data");
-  EXPECT_EQ(FolderEntries(), (QStringList{QStringLiteral("San11.ini"),
-                                          QStringLiteral("bAcKuP_makedata.S11"),
-                                          QStringLiteral("makedata.S11")}));
+  EXPECT_EQ(FolderEntries(),
+            (QStringList{QStringLiteral("San11.ini"), QStringLiteral("bAcKuP_makedata.S11"),
+                         QStringLiteral("makedata.S11")}));
 }
 
 TEST_F(BackupTest, DataFileUnderOtherLetterCaseGetsTheProgramsBackupName) {
@@ -113,9 +114,9 @@ TEST_F(BackupTest, FailedCopyKeepsThePreviousBackup) {
     EXPECT_TRUE(logLines.isEmpty());
     EXPECT_FALSE(state.Failures.LastFailureDescription.isEmpty());
     EXPECT_EQ(ReadBytes(DataPath(QStringLiteral("BackUp_MakeData.s11"))), "old backup");
-    EXPECT_EQ(FolderEntries(), (QStringList{QStringLiteral("BackUp_MakeData.s11"),
-                                            QStringLiteral("MakeData.s11"),
-                                            QStringLiteral("San11.ini")}));
+    EXPECT_EQ(FolderEntries(),
+              (QStringList{QStringLiteral("BackUp_MakeData.s11"), QStringLiteral("MakeData.s11"),
+                           QStringLiteral("San11.ini")}));
   }
 }
 

@@ -7,9 +7,9 @@
 #include "TestFiles.h"
 #include "state/ProgramState.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace karuvel::testing {
 
@@ -57,8 +57,8 @@ class DataFolderFixture : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     folder = dir.path();
     state.ProgramFolder = folder;
-    WriteConfig(folder, {QStringLiteral("FILEPATH=") + folder,
-                         QStringLiteral("B_FILENAME=names.txt")});
+    WriteConfig(folder,
+                {QStringLiteral("FILEPATH=") + folder, QStringLiteral("B_FILENAME=names.txt")});
     state.DataFolder = folder;
   }
   QString DataPath(const QString& name = kDataFileName) const { return InFolder(folder, name); }

@@ -80,9 +80,9 @@ TEST_F(DataFileTest, WritingASlotChangesOnlyItsBytes) {
   ASSERT_EQ(WriteOfficerRecord(state, 7), 0);
 
   QByteArray expected = before;
-  expected.replace(SlotStart(7), kRecordSize,
-                   QByteArray(reinterpret_cast<const char*>(state.RecordBuffer.data()),
-                              kRecordSize));
+  expected.replace(
+      SlotStart(7), kRecordSize,
+      QByteArray(reinterpret_cast<const char*>(state.RecordBuffer.data()), kRecordSize));
   EXPECT_EQ(ReadBytes(DataPath()), expected);
   EXPECT_EQ(ReadOfficerRecord(state, prompts, 7), 0);
   EXPECT_EQ(state.RecordBuffer, RecordAt(expected, SlotStart(7)));
@@ -184,7 +184,8 @@ TEST_F(DataFileTest, FileFoundUnderOtherLetterCaseIsTheOneUsed) {
   ASSERT_EQ(WriteOfficerRecord(state, 7), 0);
 
   EXPECT_TRUE(prompts.shown.isEmpty());
-  EXPECT_EQ(FolderEntries(), (QStringList{QStringLiteral("MAKEDATA.S11"), QStringLiteral("San11.ini")}));
+  EXPECT_EQ(FolderEntries(),
+            (QStringList{QStringLiteral("MAKEDATA.S11"), QStringLiteral("San11.ini")}));
   EXPECT_EQ(ReadBytes(DataPath(QStringLiteral("MAKEDATA.S11")))[SlotStart(7)], '\x42');
 
   QString path;
@@ -226,8 +227,8 @@ TEST_F(DataFileTest, MissingFileAsksOncePerCallAndUsesTheChosenFolder) {
 TEST_F(DataFileTest, StoredFolderWithoutTheFileAsksAtTheFirstRead) {
   const QString empty = folder + QStringLiteral("/空");
   ASSERT_TRUE(QDir().mkpath(empty));
-  testing::WriteConfig(folder, {QStringLiteral("FILEPATH=") + empty,
-                                QStringLiteral("B_FILENAME=names.txt")});
+  testing::WriteConfig(
+      folder, {QStringLiteral("FILEPATH=") + empty, QStringLiteral("B_FILENAME=names.txt")});
   ProgramState run;
   run.ProgramFolder = folder;
   ASSERT_EQ(GetDataFolder(run, prompts), 0);
