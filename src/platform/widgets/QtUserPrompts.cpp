@@ -1,0 +1,71 @@
+#include "platform/widgets/QtUserPrompts.h"
+
+#include "text/Cp932.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace karuvel {
+
+namespace {
+
+// A wildcard that matches `name` whatever the letter case of each letter,
+// so the list stays right even where the file model compares exactly.
+QString CaseBlindPattern(const QString& name) {
+  QString pattern;
+  for (const QChar c : name) {
+    const QChar lower = c.toLower();
+    const QChar upper = c.toUpper();
+    if (lower == upper) {
+      pattern += c;
+    } else {
+      pattern += u'[' + QString(upper) + QString(lower) + u']';
+    }
+  }
+  return pattern;
+}
+
+bool FitsPathBuffer(const QString& path) {
+  const std::optional<QByteArray> encoded = EncodeCp932(path);
+  return encoded && encoded->size() < QtUserPrompts::kPathBufferSize;
+}
+
+}  // namespace
+
+void QtUserPrompts::ShowErrorBox(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, owner_);
+  box.exec();
+}
+
+bool QtUserPrompts::AskYesNo(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, owner_);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+QString QtUserPrompts::ShowOpenFileDialog(const QString& title, const QString& filterDescription,
+                                          const QString& fileName) {
+  QFileDialog dialog(owner_, title);
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
+                    QFileDialog::ReadOnly);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  // Qt lists by the pattern in the last parentheses and, with the details
+  // hidden, shows the description before them.
+  dialog.setNameFilter(filterDescription + QStringLiteral(" (") + CaseBlindPattern(fileName) +
+                       u')');
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.size() != 1) return {};
+  const QString path = QDir::cleanPath(chosen.front());
+  const QFileInfo info(path);
+  if (info.fileName().compare(fileName, Qt::CaseInsensitive) != 0 || !info.isFile()) return {};
+  if (!FitsPathBuffer(path)) return {};
+  return path;
+}
+
+}  // namespace karuvel

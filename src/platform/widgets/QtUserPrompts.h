@@ -1,0 +1,43 @@
+#pragma once
+// The real modal things: Qt message boxes and Qt's own file dialog, each
+// modal to the owner window given at construction.
+
+#include "platform/UserPrompts.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace karuvel {
+
+class QtUserPrompts final : public UserPrompts {
+ public:
+  // The longest path the open-file dialog hands back: its Shift-JIS form
+  // must fit a buffer of this many bytes with the NUL that ends it.
+  static constexpr int kPathBufferSize = 250;
+
+  explicit QtUserPrompts(QWidget* owner) : owner_(owner) {}
+
+  // QMessageBox with the critical icon and OK.
+  void ShowErrorBox(const QString& title, const QString& text) override;
+
+  // QMessageBox with the warning icon, Yes and No; Yes is the default and
+  // Escape or closing the box answers No.
+  bool AskYesNo(const QString& title, const QString& text) override;
+
+  // QFileDialog (never the native one, which matches letter case exactly)
+  // for one existing file. The one filter shows `filterDescription` and
+  // lists only files named `fileName`, letter case ignored; `fileName` is a
+  // plain name without wildcard characters or blanks. The starting folder is
+  // Qt's choice. The chosen path is checked again: its name must equal
+  // `fileName` ignoring case, it must be an existing file, and its code page
+  // 932 form must fit kPathBufferSize bytes with the NUL; otherwise the
+  // result is empty, as for a cancelled dialog.
+  QString ShowOpenFileDialog(const QString& title, const QString& filterDescription,
+                             const QString& fileName) override;
+
+ private:
+  QPointer<QWidget> owner_;
+};
+
+}  // namespace karuvel

@@ -1,0 +1,220 @@
+#include "platform/widgets/InputMethodMode.h"
+#include "platform/widgets/QtUserPrompts.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace karuvel {
+namespace {
+
+class RealDialogs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!QApplication::instance()) {
+      static int argc = 1;
+      static char name[] = "test_platform";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);
+    }
+  }
+
+  // Runs `act` on the modal dialog of type W once it is up.
+  template <class W>
+  static void WhenShown(std::function<void(W*)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+      if (auto* dialog = qobject_cast<W*>(QApplication::activeModalWidget())) {
+        poll->stop();
+        poll->deleteLater();
+        act(dialog);
+      }
+    });
+    poll->start();
+  }
+
+  QWidget owner;
+  QtUserPrompts prompts{&owner};
+};
+
+TEST_F(RealDialogs, ErrorBoxHasTheCriticalIconAndOk) {
+  bool seen = false;
+  WhenShown<QMessageBox>([&](QMessageBox* box) {
+    seen = true;
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Karuvels11"));
+    EXPECT_EQ(box->text(), QStringLiteral("San11.iniが存在しません(x_x)"));
+    EXPECT_EQ(box->parentWidget(), &owner);
+    box->button(QMessageBox::Ok)->click();
+  });
+  prompts.ShowErrorBox(QStringLiteral("Karuvels11"),
+                       QStringLiteral("San11.iniが存在しません(x_x)"));
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(RealDialogs, QuestionHasYesAsDefaultAndEscapeSaysNo) {
+  struct Case {
+    const char* what;
+    std::function<void(QMessageBox*)> answer;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"Enter takes the default", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+       true},
+      {"No clicked", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, false},
+      {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+  };
+  for (const Case& c : cases) {
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      EXPECT_EQ(box->icon(), QMessageBox::Warning) << c.what;
+      EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No) << c.what;
+      EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Yes))
+          << c.what;
+      c.answer(box);
+    });
+    EXPECT_EQ(prompts.AskYesNo(QStringLiteral("Karuvel-s11"), QStringLiteral("よろしいですか")),
+              c.expected)
+        << c.what;
+  }
+}
+
+class RealFileDialog : public RealDialogs {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    for (const QString& name : {QStringLiteral("makedata.S11"), QStringLiteral("other.s11"),
+                                QStringLiteral("MakeData.s11.bak")}) {
+      ASSERT_TRUE(testing::WriteBytes(Path(name), "x"));
+    }
+  }
+  QString Path(const QString& name) const { return testing::InFolder(dir.path(), name); }
+
+  QString Ask() {
+    return prompts.ShowOpenFileDialog(QStringLiteral("MakeData.s11を指定してください"),
+                                      QStringLiteral("S11ファイル (*.S11)"),
+                                      QStringLiteral("MakeData.s11"));
+  }
+
+  // Opens `folder` in the dialog and waits until its files are listed.
+  static QStringList ListedFiles(QFileDialog* dialog, const QString& folder) {
+    dialog->setDirectory(folder);
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    EXPECT_NE(view, nullptr);
+    if (!view) return {};
+    QStringList names;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      names.clear();
+      const QModelIndex root = view->rootIndex();
+      for (int row = 0; row < view->model()->rowCount(root); ++row) {
+        names << view->model()->index(row, 0, root).data().toString();
+      }
+      return !names.isEmpty();
+    }));
+    return names;
+  }
+
+  // QFileDialog's own accept(), with its checks, through the public slot.
+  static void Accept(QDialog* dialog) { dialog->accept(); }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(RealFileDialog, ListsTheFileWhateverItsCaseAndReturnsItsRealPath) {
+  bool seen = false;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    seen = true;
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("MakeData.s11を指定してください"));
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_TRUE(dialog->isModal());
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->currentText(), QStringLiteral("S11ファイル (*.S11)"));
+    EXPECT_EQ(ListedFiles(dialog, dir.path()), QStringList{QStringLiteral("makedata.S11")});
+    // As the user does it: the name typed, then the open button.
+    auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_TRUE(nameEdit && buttons);
+    QTest::keyClicks(nameEdit, QStringLiteral("makedata.S11"));
+    buttons->button(QDialogButtonBox::Open)->click();
+  });
+  EXPECT_EQ(Ask(), Path(QStringLiteral("makedata.S11")));
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(RealFileDialog, CancelAndOtherNamesGiveNothing) {
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) { dialog->reject(); });
+  EXPECT_EQ(Ask(), QString());
+
+  // A name typed past the filter is refused after the dialog.
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->selectFile(Path(QStringLiteral("other.s11")));
+    Accept(dialog);
+  });
+  EXPECT_EQ(Ask(), QString());
+}
+
+TEST_F(RealFileDialog, PathMustFitTheShiftJisBuffer) {
+  // Folder names that bring the whole path to 249 and 250 bytes.
+  const int fixed = int((dir.path() + QStringLiteral("//makedata.S11")).toUtf8().size());
+  ASSERT_LT(fixed, 200);
+  struct Case {
+    QString folder;
+    bool returned;
+  };
+  const Case cases[] = {
+      {QString(249 - fixed, u'a'), true},
+      {QString(250 - fixed, u'b'), false},
+      {QStringLiteral("한국"), false},  // no code page 932 form
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(c.folder));
+    const QString file = Path(c.folder + QStringLiteral("/makedata.S11"));
+    ASSERT_TRUE(testing::WriteBytes(file, "x"));
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+      dialog->selectFile(file);
+      Accept(dialog);
+    });
+    EXPECT_EQ(Ask(), c.returned ? file : QString()) << c.folder.size();
+  }
+}
+
+TEST_F(RealDialogs, InputMethodModesAreRecordedAndApplied) {
+  QLineEdit number, name, reading;
+  ApplyInputMethodMode(&number, InputMethodMode::Disabled);
+  ApplyInputMethodMode(&name, InputMethodMode::Hiragana);
+  ApplyInputMethodMode(&reading, InputMethodMode::FullWidthKatakana);
+  EXPECT_EQ(InputMethodModeOf(&number), InputMethodMode::Disabled);
+  EXPECT_EQ(InputMethodModeOf(&name), InputMethodMode::Hiragana);
+  EXPECT_EQ(InputMethodModeOf(&reading), InputMethodMode::FullWidthKatakana);
+  EXPECT_EQ(reading.property("karuvelImeMode").toInt(), int(InputMethodMode::FullWidthKatakana));
+  EXPECT_FALSE(number.testAttribute(Qt::WA_InputMethodEnabled));
+  EXPECT_TRUE(number.inputMethodHints() & Qt::ImhDigitsOnly);
+  EXPECT_TRUE(name.testAttribute(Qt::WA_InputMethodEnabled));
+  EXPECT_TRUE(reading.testAttribute(Qt::WA_InputMethodEnabled));
+
+  ApplyInputMethodMode(&number, InputMethodMode::Hiragana);
+  EXPECT_TRUE(number.testAttribute(Qt::WA_InputMethodEnabled));
+  EXPECT_EQ(InputMethodModeOf(&owner), std::nullopt);
+}
+
+}  // namespace
+}  // namespace karuvel
