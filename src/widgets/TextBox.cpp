@@ -113,7 +113,16 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
+QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImEnabled && !testAttribute(Qt::WA_InputMethodEnabled)) return false;
+  return QLineEdit::inputMethodQuery(query);
+}
+
 void TextBox::inputMethodEvent(QInputMethodEvent* event) {
+  if (!testAttribute(Qt::WA_InputMethodEnabled)) {
+    event->ignore();
+    return;
+  }
   if (textLimit_ == 0 || isReadOnly() || event->commitString().isEmpty()) {
     QLineEdit::inputMethodEvent(event);
     return;

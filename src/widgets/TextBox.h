@@ -14,7 +14,10 @@
 //    Enter fires neither returnPressed nor editingFinished.
 //  - focusGained / focusLost, and SelectAllText() that also holds for a focus
 //    given by a mouse click.
-//  - an input-method mode, applied again whenever the box gains the focus.
+//  - an input-method mode, applied again whenever the box gains the focus. With
+//    the input method disabled the box tells the platform so (QLineEdit itself
+//    answers from its enabled and read-only states only) and takes no
+//    composition.
 
 #include "widgets/InputMethodMode.h"
 
@@ -53,6 +56,7 @@ class TextBox : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;

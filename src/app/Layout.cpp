@@ -1,0 +1,441 @@
+#include "app/Layout.h"
+
+#include "widgets/Frame.h"
+#include "widgets/Line.h"
+#include "widgets/ListBox.h"
+#include "widgets/OptionButton.h"
+#include "widgets/OptionGroup.h"
+#include "widgets/TextBox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <QtMath>
+#include <algorithm>
+#include <stdexcept>
+
+namespace karuvel {
+
+namespace {
+
+using K = ControlKind;
+using widgets::InputMethodMode;
+
+// Fonts, all in the proportional Gothic face but the hidden biography box.
+constexpr FontSpec kWindowFont{Typeface::PGothic, 8.25, false};
+constexpr FontSpec kFrameCaption{Typeface::PGothic, 12, true};
+constexpr FontSpec kNameBox{Typeface::PGothic, 12, false};
+constexpr FontSpec kNameLabel{Typeface::PGothic, 11.25, true};
+constexpr FontSpec kLabel{Typeface::PGothic, 9.75, true};
+constexpr FontSpec kSexLabel{Typeface::PGothic, 9, true};
+constexpr FontSpec kCountLabel{Typeface::PGothic, 9, false};
+constexpr FontSpec kControl{Typeface::PGothic, 9, false};
+constexpr FontSpec kBiography{Typeface::Gothic, 9, false};
+
+constexpr Qt::Alignment kLeft = Qt::AlignLeft;
+constexpr Qt::Alignment kRight = Qt::AlignRight;
+constexpr Qt::Alignment kCenter = Qt::AlignHCenter;
+
+constexpr std::optional<InputMethodMode> kNoIme;
+constexpr std::optional<InputMethodMode> kImeOff = InputMethodMode::Disabled;
+constexpr std::optional<InputMethodMode> kHiragana = InputMethodMode::Hiragana;
+constexpr std::optional<InputMethodMode> kKatakana = InputMethodMode::FullWidthKatakana;
+
+constexpr ParentRef kWindow{};
+constexpr ParentRef kFrame2{"Frame2"};
+constexpr ParentRef kFrame3{"Frame3"};
+constexpr ParentRef kFrame4{"Frame4"};
+constexpr ParentRef Frame1(int index) { return {"Frame1", index}; }
+
+struct Rect {
+  int left, top, width, height;
+};
+
+ControlRow Ctl(ControlKind kind, const char* name, int index, ParentRef parent, Rect r,
+               const char* caption, FontSpec font, Qt::Alignment alignment, unsigned flags) {
+  ControlRow row;
+  row.name = name;
+  row.index = index;
+  row.kind = kind;
+  row.parent = parent;
+  row.left = r.left;
+  row.top = r.top;
+  row.width = r.width;
+  row.height = r.height;
+  row.caption = caption;
+  row.font = font;
+  row.alignment = alignment;
+  row.flags = flags;
+  return row;
+}
+
+ControlRow Box(const char* name, int index, ParentRef parent, Rect r, FontSpec font,
+               Qt::Alignment alignment, unsigned flags, int maxLength,
+               std::optional<InputMethodMode> ime) {
+  ControlRow row = Ctl(K::TextBox, name, index, parent, r, "", font, alignment, flags);
+  row.maxLength = maxLength;
+  row.ime = ime;
+  return row;
+}
+
+struct Ends {
+  int x1, y1, x2, y2;
+};
+
+// A line on the window from (x1, y1) to (x2, y2).
+ControlRow Rule(const char* name, int index, Ends ends, QPalette::ColorRole color) {
+  ControlRow row = Ctl(K::Line, name, index, kWindow,
+                       {ends.x1, ends.y1, ends.x2 - ends.x1, ends.y2 - ends.y1}, "", kWindowFont,
+                       kLeft, 0);
+  row.lineColor = color;
+  return row;
+}
+
+// clang-format off
+const ControlRow kRows[] = {
+    // On the window. Frame4 comes before the pick buttons, which overlap it.
+    Ctl(K::ListBox, "lstBusyo", -1, kWindow, {120, 120, 1575, 8880}, "", kControl, kLeft, 0),
+    Ctl(K::Label, "lblBusyoCnt", -1, kWindow, {960, 9240, 735, 255}, "000/000", kCountLabel, kRight, 0),
+    Ctl(K::Button, "Command4", -1, kWindow, {120, 9000, 855, 375}, "再読込", kControl, kLeft, 0),
+    Rule("Line1", 0, {1845, 120, 1845, 9000}, QPalette::Dark),
+    Rule("Line1", 1, {1860, 135, 1860, 9000}, QPalette::Light),
+    Ctl(K::Frame, "Frame2", -1, kWindow, {2040, 120, 7215, 4815}, "基本設定", kFrameCaption, kLeft, 0),
+    Ctl(K::Frame, "Frame3", -1, kWindow, {2040, 5040, 7215, 3375}, "能力設定", kFrameCaption, kLeft, 0),
+    Ctl(K::ListBox, "lstMsg", -1, kWindow, {2040, 9000, 7215, 420}, "", kControl, kLeft, 0),
+    Ctl(K::Button, "Command2", -1, kWindow, {7320, 8400, 975, 495}, "ﾊﾞｯｸｱｯﾌﾟ", kControl, kLeft, 0),
+    Ctl(K::Button, "Command1", -1, kWindow, {8280, 8400, 975, 495}, "保存", kControl, kLeft, 0),
+    Ctl(K::Frame, "Frame4", -1, kWindow, {9360, 120, 1815, 9255}, "武将設定", kFrameCaption, kLeft, 0),
+    Ctl(K::Button, "cmdB_No", 0, kWindow, {10680, 720, 615, 255}, "顔 <-", kControl, kLeft, kHidden),
+    Ctl(K::Button, "cmdB_No", 1, kWindow, {10680, 1320, 615, 255}, "血 <-", kControl, kLeft, 0),
+    Ctl(K::Button, "cmdB_No", 2, kWindow, {10680, 1920, 615, 255}, "相 <-", kControl, kLeft, 0),
+    Ctl(K::Button, "cmdB_No", 3, kWindow, {10680, 2520, 615, 255}, "父 <-", kControl, kLeft, 0),
+    Ctl(K::Button, "cmdB_No", 4, kWindow, {10680, 3120, 615, 255}, "母 <-", kControl, kLeft, 0),
+    Ctl(K::Button, "cmdB_No", 5, kWindow, {10680, 3720, 615, 255}, "配 <-", kControl, kLeft, 0),
+    Ctl(K::Button, "cmdB_No", 6, kWindow, {10680, 4320, 615, 255}, "義 <-", kControl, kLeft, 0),
+    Ctl(K::Button, "cmdB_No", 7, kWindow, {10680, 5280, 615, 255}, "親 <-", kControl, kLeft, 0),
+    Ctl(K::Button, "cmdB_No", 8, kWindow, {10680, 7320, 615, 255}, "嫌 <-", kControl, kLeft, 0),
+    Ctl(K::Button, "cmdB_No", 9, kWindow, {10680, 9120, 615, 255}, "ｸﾘｱ", kControl, kLeft, 0),
+    Ctl(K::CheckListBox, "lstB_No", -1, kWindow, {11280, 240, 1575, 9090}, "", kControl, kLeft, 0),
+    // Frame2: names, years, sex, personality, model.
+    Ctl(K::Label, "lblName", 0, kFrame2, {840, 405, 375, 375}, "姓", kNameLabel, kLeft, 0),
+    Box("txtName", 0, kFrame2, {1200, 360, 735, 345}, kNameBox, kLeft, 0, 2, kHiragana),
+    Ctl(K::Label, "lblName", 1, kFrame2, {2040, 405, 375, 375}, "名", kNameLabel, kLeft, 0),
+    Box("txtName", 1, kFrame2, {2400, 360, 735, 345}, kNameBox, kLeft, 0, 2, kHiragana),
+    Ctl(K::Label, "lblName", 2, kFrame2, {3240, 405, 375, 375}, "字", kNameLabel, kLeft, 0),
+    Box("txtName", 2, kFrame2, {3600, 360, 735, 345}, kNameBox, kLeft, 0, 2, kHiragana),
+    Ctl(K::Label, "lblName", 3, kFrame2, {120, 885, 975, 375}, "姓名読み", kNameLabel, kRight, 0),
+    Box("txtName", 3, kFrame2, {1200, 840, 3135, 345}, kNameBox, kLeft, 0, 24, kKatakana),
+    Ctl(K::Label, "lblName", 4, kFrame2, {240, 1365, 855, 375}, "字読み", kNameLabel, kRight, 0),
+    Box("txtName", 4, kFrame2, {1200, 1320, 3135, 345}, kNameBox, kLeft, 0, 12, kKatakana),
+    Ctl(K::Label, "lblYY", 0, kFrame2, {240, 1800, 855, 255}, "生年", kLabel, kRight, 0),
+    Box("txtYY", 0, kFrame2, {1200, 1800, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblYY", 1, kFrame2, {240, 2160, 855, 255}, "登場年", kLabel, kRight, 0),
+    Box("txtYY", 1, kFrame2, {1200, 2160, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblYY", 2, kFrame2, {1560, 1800, 855, 255}, "寿命", kLabel, kRight, 0),
+    Box("txtYY", 2, kFrame2, {2460, 1800, 615, 270}, kControl, kRight, kDisabled | kNoTabStop, 0, kImeOff),
+    Ctl(K::Label, "lblYY", 3, kFrame2, {1560, 2160, 855, 255}, "没年", kLabel, kRight, 0),
+    Box("txtYY", 3, kFrame2, {2460, 2160, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "Label2", -1, kFrame2, {3120, 1800, 615, 255}, "性別", kSexLabel, kRight, 0),
+    Ctl(K::RoundOption, "optSei", 0, kFrame2, {3840, 1800, 495, 255}, "男", kControl, kLeft, 0),
+    Ctl(K::RoundOption, "optSei", 1, kFrame2, {3840, 2160, 495, 255}, "女", kControl, kLeft, 0),
+    Ctl(K::Label, "lblBase", 0, kFrame2, {360, 2760, 735, 255}, "性格", kLabel, kRight, 0),
+    Ctl(K::Container, "Frame1", 0, kFrame2, {1200, 2760, 3495, 255}, "", kWindowFont, kLeft, 0),
+    Ctl(K::PushOption, "optSeikaku", 0, Frame1(0), {0, 0, 735, 255}, "小心", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optSeikaku", 1, Frame1(0), {720, 0, 735, 255}, "冷静", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optSeikaku", 2, Frame1(0), {1440, 0, 735, 255}, "豪胆", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optSeikaku", 3, Frame1(0), {2160, 0, 735, 255}, "猪突", kControl, kLeft, 0),
+    Ctl(K::Label, "lblBase", 1, kFrame2, {360, 3120, 735, 255}, "音声", kLabel, kRight, 0),
+    Ctl(K::Container, "Frame1", 3, kFrame2, {1200, 3120, 3615, 495}, "", kWindowFont, kLeft, 0),
+    Ctl(K::PushOption, "optOnsei", 0, Frame1(3), {0, 0, 735, 255}, "小心", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optOnsei", 1, Frame1(3), {720, 0, 735, 255}, "冷静M", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optOnsei", 2, Frame1(3), {1440, 0, 735, 255}, "豪胆M", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optOnsei", 3, Frame1(3), {2160, 0, 735, 255}, "猪突", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optOnsei", 4, Frame1(3), {0, 240, 735, 255}, "冷静W", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optOnsei", 5, Frame1(3), {720, 240, 735, 255}, "豪胆W", kControl, kLeft, 0),
+    Ctl(K::Label, "lblBase", 2, kFrame2, {360, 3720, 735, 255}, "口調", kLabel, kRight, 0),
+    Ctl(K::Container, "Frame1", 4, kFrame2, {1200, 3720, 3795, 495}, "", kWindowFont, kLeft, 0),
+    Ctl(K::PushOption, "optKuchou", 0, Frame1(4), {0, 0, 735, 255}, "丁寧", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optKuchou", 1, Frame1(4), {720, 0, 735, 255}, "普通", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optKuchou", 2, Frame1(4), {1440, 0, 735, 255}, "威厳", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optKuchou", 3, Frame1(4), {2160, 0, 735, 255}, "尊大", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optKuchou", 4, Frame1(4), {2880, 0, 735, 255}, "蛮族", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optKuchou", 5, Frame1(4), {0, 240, 735, 255}, "慇懃", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optKuchou", 6, Frame1(4), {720, 240, 735, 255}, "謙遜", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optKuchou", 7, Frame1(4), {1440, 240, 735, 255}, "豪放", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optKuchou", 8, Frame1(4), {2160, 240, 735, 255}, "乱暴", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optKuchou", 9, Frame1(4), {2880, 240, 735, 255}, "張飛", kControl, kLeft, 0),
+    Ctl(K::Label, "lblBase", 3, kFrame2, {360, 4320, 735, 255}, "漢室", kLabel, kRight, 0),
+    Ctl(K::Container, "Frame1", 5, kFrame2, {1200, 4320, 3495, 255}, "", kWindowFont, kLeft, 0),
+    Ctl(K::PushOption, "optKanshitsu", 0, Frame1(5), {0, 0, 735, 255}, "無視", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optKanshitsu", 1, Frame1(5), {720, 0, 735, 255}, "普通", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optKanshitsu", 2, Frame1(5), {1440, 0, 735, 255}, "重視", kControl, kLeft, 0),
+    Ctl(K::Label, "lblModel", 0, kFrame2, {4560, 1440, 975, 255}, "モデル", kLabel, kRight, 0),
+    Ctl(K::Label, "lblModel", 9, kFrame2, {5700, 1440, 615, 255}, "ﾓｰｼｮﾝ", kLabel, kCenter, 0),
+    Box("txtModel", 8, kFrame2, {6360, 1440, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblModel", 1, kFrame2, {5760, 1800, 615, 255}, "頭", kLabel, kCenter, 0),
+    Box("txtModel", 0, kFrame2, {6360, 1800, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblModel", 2, kFrame2, {5760, 2160, 615, 255}, "顔", kLabel, kCenter, 0),
+    Box("txtModel", 1, kFrame2, {6360, 2160, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblModel", 3, kFrame2, {5760, 2520, 615, 255}, "体", kLabel, kCenter, 0),
+    Box("txtModel", 2, kFrame2, {6360, 2520, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblModel", 4, kFrame2, {5760, 2880, 615, 255}, "ﾏﾝﾄ", kLabel, kCenter, 0),
+    Box("txtModel", 3, kFrame2, {6360, 2880, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblModel", 5, kFrame2, {5760, 3240, 615, 255}, "腕", kLabel, kCenter, 0),
+    Box("txtModel", 4, kFrame2, {6360, 3240, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblModel", 6, kFrame2, {5760, 3600, 615, 255}, "脚", kLabel, kCenter, 0),
+    Box("txtModel", 5, kFrame2, {6360, 3600, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblModel", 7, kFrame2, {5760, 3960, 615, 255}, "背中", kLabel, kCenter, 0),
+    Box("txtModel", 6, kFrame2, {6360, 3960, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblModel", 8, kFrame2, {5760, 4320, 615, 255}, "???", kLabel, kCenter, 0),
+    Box("txtModel", 7, kFrame2, {6360, 4320, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    // Frame3: abilities, aptitudes, attack and defence preview, growth, hidden controls.
+    Ctl(K::Label, "lblParam", 0, kFrame3, {420, 360, 495, 255}, "統率", kLabel, kRight, 0),
+    Box("txtParam", 0, kFrame3, {1080, 360, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblTekisei", 0, kFrame3, {2040, 360, 495, 255}, "槍兵", kLabel, kRight, 0),
+    Box("txtTekisei", 0, kFrame3, {2640, 360, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblKougeki", 0, kFrame3, {3240, 360, 615, 255}, "0", kLabel, kRight, kBorder),
+    Ctl(K::Label, "lblBougyo", 0, kFrame3, {3840, 360, 615, 255}, "0", kLabel, kRight, kBorder),
+    Ctl(K::Label, "lblParam", 1, kFrame3, {420, 720, 495, 255}, "武力", kLabel, kRight, 0),
+    Box("txtParam", 1, kFrame3, {1080, 720, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblTekisei", 1, kFrame3, {2040, 720, 495, 255}, "戟兵", kLabel, kRight, 0),
+    Box("txtTekisei", 1, kFrame3, {2640, 720, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblKougeki", 1, kFrame3, {3240, 720, 615, 255}, "0", kLabel, kRight, kBorder),
+    Ctl(K::Label, "lblBougyo", 1, kFrame3, {3840, 720, 615, 255}, "0", kLabel, kRight, kBorder),
+    Ctl(K::Label, "lblParam", 2, kFrame3, {420, 1080, 495, 255}, "知力", kLabel, kRight, 0),
+    Box("txtParam", 2, kFrame3, {1080, 1080, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblTekisei", 2, kFrame3, {2040, 1080, 495, 255}, "弩兵", kLabel, kRight, 0),
+    Box("txtTekisei", 2, kFrame3, {2640, 1080, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblKougeki", 2, kFrame3, {3240, 1080, 615, 255}, "0", kLabel, kRight, kBorder),
+    Ctl(K::Label, "lblBougyo", 2, kFrame3, {3840, 1080, 615, 255}, "0", kLabel, kRight, kBorder),
+    Ctl(K::Label, "lblParam", 3, kFrame3, {420, 1440, 495, 255}, "政治", kLabel, kRight, 0),
+    Box("txtParam", 3, kFrame3, {1080, 1440, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblTekisei", 3, kFrame3, {2040, 1440, 495, 255}, "騎兵", kLabel, kRight, 0),
+    Box("txtTekisei", 3, kFrame3, {2640, 1440, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblKougeki", 3, kFrame3, {3240, 1440, 615, 255}, "0", kLabel, kRight, kBorder),
+    Ctl(K::Label, "lblBougyo", 3, kFrame3, {3840, 1440, 615, 255}, "0", kLabel, kRight, kBorder),
+    Ctl(K::Label, "lblParam", 4, kFrame3, {420, 1800, 495, 255}, "魅力", kLabel, kRight, 0),
+    Box("txtParam", 4, kFrame3, {1080, 1800, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblTekisei", 4, kFrame3, {2040, 1800, 495, 255}, "兵器", kLabel, kRight, 0),
+    Box("txtTekisei", 4, kFrame3, {2640, 1800, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblKougeki", 4, kFrame3, {3240, 1800, 615, 255}, "0", kLabel, kRight, kBorder),
+    Ctl(K::Label, "lblBougyo", 4, kFrame3, {3840, 1800, 615, 255}, "0", kLabel, kRight, kBorder),
+    Ctl(K::Label, "lblParam", 5, kFrame3, {420, 2160, 495, 255}, "特技", kLabel, kRight, 0),
+    Box("txtParam", 5, kFrame3, {1080, 2160, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblTekisei", 5, kFrame3, {2040, 2160, 495, 255}, "水軍", kLabel, kRight, 0),
+    Box("txtTekisei", 5, kFrame3, {2640, 2160, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Ctl(K::Label, "lblKougeki", 5, kFrame3, {3240, 2160, 615, 255}, "0", kLabel, kRight, kBorder),
+    Ctl(K::Label, "lblBougyo", 5, kFrame3, {3840, 2160, 615, 255}, "0", kLabel, kRight, kBorder),
+    Ctl(K::Label, "lblSeichou", 0, kFrame3, {240, 2640, 735, 255}, "成長期", kLabel, kRight, 0),
+    Ctl(K::Container, "Frame1", 1, kFrame3, {1080, 2640, 3495, 255}, "", kWindowFont, kLeft, 0),
+    Ctl(K::PushOption, "optSeichou", 0, Frame1(1), {0, 0, 735, 255}, "維持", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optSeichou", 1, Frame1(1), {720, 0, 735, 255}, "早熟", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optSeichou", 2, Frame1(1), {1440, 0, 735, 255}, "普通", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optSeichou", 3, Frame1(1), {2160, 0, 735, 255}, "晩成", kControl, kLeft, 0),
+    Ctl(K::Label, "lblSeichou", 1, kFrame3, {120, 3000, 855, 255}, "能力持続", kLabel, kRight, 0),
+    Ctl(K::Container, "Frame1", 2, kFrame3, {1080, 3000, 3015, 255}, "", kWindowFont, kLeft, 0),
+    Ctl(K::PushOption, "optNouryoku", 0, Frame1(2), {0, 0, 735, 255}, "長い", kControl, kLeft, 0),
+    Ctl(K::PushOption, "optNouryoku", 1, Frame1(2), {720, 0, 735, 255}, "短い", kControl, kLeft, 0),
+    Ctl(K::DropDownList, "Combo1", 0, kFrame3, {5640, 2640, 855, 300}, "", kControl, kLeft, kHidden),
+    Ctl(K::Label, "lblList", 0, kFrame3, {4920, 2640, 735, 255}, "特技", kLabel, kLeft, kHidden),
+    Ctl(K::Label, "lblRetsuden", 0, kFrame3, {5040, 3000, 495, 255}, "列伝", kLabel, kLeft, kHidden),
+    Ctl(K::MemoBox, "txtRetsuden", -1, kFrame3, {5640, 2985, 255, 270}, "", kBiography, kLeft, kHidden),
+    // Frame4: the relations panel.
+    Ctl(K::Label, "lblB_No", 0, kFrame4, {120, 360, 855, 255}, "顔番号", kLabel, kLeft, 0),
+    Ctl(K::Label, "lblB_No", 4, kFrame4, {120, 960, 855, 255}, "血縁", kLabel, kLeft, 0),
+    Ctl(K::Label, "lblB_No", 5, kFrame4, {120, 1560, 855, 255}, "相性", kLabel, kLeft, 0),
+    Ctl(K::Label, "lblB_No", 1, kFrame4, {120, 2160, 855, 255}, "父親", kLabel, kLeft, 0),
+    Ctl(K::Label, "lblB_No", 2, kFrame4, {120, 2760, 855, 255}, "母親", kLabel, kLeft, 0),
+    Ctl(K::Label, "lblB_No", 3, kFrame4, {120, 3360, 855, 255}, "配偶者", kLabel, kLeft, 0),
+    Ctl(K::Label, "lblB_No", 6, kFrame4, {120, 3960, 855, 255}, "義兄弟", kLabel, kLeft, 0),
+    Ctl(K::Label, "lblB_No", 8, kFrame4, {120, 4920, 855, 255}, "親愛武将", kLabel, kLeft, 0),
+    Ctl(K::Label, "lblB_No", 7, kFrame4, {120, 6960, 855, 255}, "嫌悪武将", kLabel, kLeft, 0),
+    Box("txtB_No", 0, kFrame4, {120, 600, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 0, kFrame4, {720, 600, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 1, kFrame4, {120, 1200, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 1, kFrame4, {720, 1200, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 2, kFrame4, {120, 1800, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 2, kFrame4, {720, 1800, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 3, kFrame4, {120, 2400, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 3, kFrame4, {720, 2400, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 4, kFrame4, {120, 3000, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 4, kFrame4, {720, 3000, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 5, kFrame4, {120, 3600, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 5, kFrame4, {720, 3600, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 6, kFrame4, {120, 4200, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 6, kFrame4, {720, 4200, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 7, kFrame4, {120, 4560, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 7, kFrame4, {720, 4560, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 8, kFrame4, {120, 5160, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 8, kFrame4, {720, 5160, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 9, kFrame4, {120, 5520, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 9, kFrame4, {720, 5520, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 10, kFrame4, {120, 5880, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 10, kFrame4, {720, 5880, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 11, kFrame4, {120, 6240, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 11, kFrame4, {720, 6240, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 12, kFrame4, {120, 6600, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 12, kFrame4, {720, 6600, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 13, kFrame4, {120, 7200, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 13, kFrame4, {720, 7200, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 14, kFrame4, {120, 7560, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 14, kFrame4, {720, 7560, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 15, kFrame4, {120, 7920, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 15, kFrame4, {720, 7920, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 16, kFrame4, {120, 8280, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 16, kFrame4, {720, 8280, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Box("txtB_No", 17, kFrame4, {120, 8640, 615, 270}, kControl, kRight, 0, 0, kImeOff),
+    Box("txtB_Name", 17, kFrame4, {720, 8640, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+};
+
+const TabRun kTabOrder[] = {
+    {"lstBusyo"}, {"Command4"},
+    {"txtName", 0, 4}, {"txtYY", 0, 1}, {"txtYY", 3, 3},
+    {"optSei", 0, 1}, {"optSeikaku", 0, 3}, {"optOnsei", 0, 5}, {"optKuchou", 0, 9},
+    {"optKanshitsu", 0, 2},
+    {"txtParam", 0, 5}, {"txtTekisei", 0, 5},
+    {"optSeichou", 0, 3}, {"optNouryoku", 0, 1},
+    {"Command2"}, {"Command1"}, {"lstMsg"}, {"lstB_No"},
+    {"txtB_Name", 0, 0}, {"txtB_No", 0, 17},
+    // The model boxes top to bottom: the motion box stands above the others.
+    {"txtModel", 8, 8}, {"txtModel", 0, 7},
+    {"cmdB_No", 0, 9}, {"txtB_Name", 1, 17},
+};
+// clang-format on
+
+QWidget* CreateWidget(const ControlRow& row, QWidget* parent) {
+  const QString caption = QString::fromUtf8(row.caption);
+  const QFont font = ProgramFont(row.font.face, row.font.pointSize, row.font.bold);
+  QWidget* widget = nullptr;
+  switch (row.kind) {
+    case K::Frame:
+      return new Frame(caption, font, parent);
+    case K::Container:
+      widget = new QWidget(parent);
+      break;
+    case K::Label: {
+      auto* label = new QLabel(caption, parent);
+      label->setAlignment(row.alignment | Qt::AlignTop);
+      if (row.flags & kBorder) {
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+      }
+      widget = label;
+      break;
+    }
+    case K::TextBox: {
+      auto* box = new TextBox(parent);
+      box->setAlignment(row.alignment | Qt::AlignVCenter);
+      box->setTextLimit(row.maxLength);
+      box->setReadOnly(row.flags & kLocked);
+      if (row.ime) box->setInputMethodMode(*row.ime);
+      widget = box;
+      break;
+    }
+    case K::MemoBox: {
+      auto* memo = new QPlainTextEdit(parent);
+      memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      widget = memo;
+      break;
+    }
+    case K::Button:
+      widget = new QPushButton(caption, parent);
+      break;
+    case K::RoundOption:
+    case K::PushOption:
+      widget = new OptionButton(
+          caption, row.kind == K::PushOption ? OptionButton::Style::Push : OptionButton::Style::Round,
+          parent);
+      break;
+    case K::ListBox:
+      widget = new ListBox(parent);
+      break;
+    case K::CheckListBox:
+      widget = new CheckListBox(parent);
+      break;
+    case K::DropDownList: {
+      auto* list = new QComboBox(parent);
+      list->setEditable(false);
+      widget = list;
+      break;
+    }
+    case K::Line:
+      widget = new Line(row.lineColor, parent);
+      break;
+  }
+  widget->setFont(font);
+  return widget;
+}
+
+void ApplyFlags(const ControlRow& row, QWidget* widget) {
+  if (row.flags & kDisabled) widget->setEnabled(false);
+  if (row.flags & kNoTabStop) widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
+  if (row.flags & kHidden) {
+    widget->setFocusPolicy(Qt::NoFocus);
+    widget->hide();
+  }
+}
+
+QRect PixelRect(const ControlRow& row, double dpi) {
+  const int x = TwipsToPixels(row.left, dpi);
+  const int y = TwipsToPixels(row.top, dpi);
+  int w = TwipsToPixels(row.left + row.width, dpi) - x;
+  int h = TwipsToPixels(row.top + row.height, dpi) - y;
+  if (row.kind == K::Line) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+  }
+  return {x, y, w, h};
+}
+
+}  // namespace
+
+std::span<const ControlRow> MainWindowLayout() { return kRows; }
+std::span<const TabRun> MainWindowTabOrder() { return kTabOrder; }
+
+int TwipsToPixels(int twips, double logicalDpi) { return qRound(twips * logicalDpi / 1440.0); }
+
+QWidget* BuiltControls::find(const QString& name, int index) const {
+  const auto it = widgets.find({name, index});
+  return it == widgets.end() ? nullptr : it->second;
+}
+
+BuiltControls BuildControls(QWidget* window, std::span<const ControlRow> rows, double logicalDpi) {
+  BuiltControls built;
+  for (const ControlRow& row : rows) {
+    QWidget* parent = window;
+    if (row.parent.name != nullptr) {
+      parent = built.find(QString::fromUtf8(row.parent.name), row.parent.index);
+      if (parent == nullptr) {
+        throw std::logic_error(std::string("layout: parent missing for ") + row.name);
+      }
+    }
+    QWidget* widget = CreateWidget(row, parent);
+    const QString name = QString::fromUtf8(row.name);
+    widget->setObjectName(row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index));
+    widget->setGeometry(PixelRect(row, logicalDpi));
+    if (auto* option = qobject_cast<OptionButton*>(widget)) {
+      OptionGroup*& group = built.groups[parent];
+      if (group == nullptr) group = new OptionGroup(parent);
+      group->add(option);
+    }
+    ApplyFlags(row, widget);
+    built.widgets[{name, row.index}] = widget;
+  }
+  return built;
+}
+
+void ApplyTabOrder(const BuiltControls& controls, std::span<const TabRun> order) {
+  QWidget* previous = nullptr;
+  for (const TabRun& run : order) {
+    for (int i = run.first; i <= run.last; ++i) {
+      QWidget* widget = controls.find(QString::fromUtf8(run.name), i);
+      if (widget == nullptr) throw std::logic_error(std::string("tab order: no ") + run.name);
+      if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+      previous = widget;
+    }
+  }
+}
+
+}  // namespace karuvel

@@ -1,0 +1,103 @@
+#pragma once
+// The main window's layout as data: one row per control, and the tab order.
+// BuildControls turns the rows into widgets; frmMain then picks its members out
+// of the result by name and index.
+
+#include "widgets/Fonts.h"
+#include "widgets/InputMethodMode.h"
+
+#include <QPalette>
+#include <QString>
+#include <Qt>
+#include <map>
+#include <optional>
+#include <span>
+#include <utility>
+
+class QWidget;
+
+namespace karuvel {
+
+class OptionGroup;
+
+enum class ControlKind {
+  Frame,         // captioned frame
+  Container,     // borderless; makes its option buttons one group
+  Label,
+  TextBox,
+  MemoBox,       // multi-line text box with a vertical scroll bar
+  Button,
+  RoundOption,   // option button, round
+  PushOption,    // option button that stays pressed while selected
+  ListBox,
+  CheckListBox,  // list box with a tick box per entry
+  DropDownList,  // drop-down list without an edit field
+  Line,
+};
+
+enum ControlFlag : unsigned {
+  kHidden = 1u << 0,     // never shown, never focused
+  kDisabled = 1u << 1,
+  kLocked = 1u << 2,     // read-only, still selectable
+  kNoTabStop = 1u << 3,
+  kBorder = 1u << 4,     // single border (labels)
+};
+
+struct FontSpec {
+  Typeface face = Typeface::PGothic;
+  double pointSize = 8.25;
+  bool bold = false;
+};
+
+// A control's parent: a name and index as in ControlRow, or no name for the window.
+struct ParentRef {
+  const char* name = nullptr;
+  int index = -1;
+};
+
+struct ControlRow {
+  const char* name = "";
+  int index = -1;  // -1: not an element of a control array
+  ControlKind kind = ControlKind::Label;
+  ParentRef parent;
+  // Twips, relative to the parent's top-left corner. A line runs from
+  // (left, top) to (left + width, top + height).
+  int left = 0, top = 0, width = 0, height = 0;
+  const char* caption = "";  // UTF-8
+  FontSpec font;
+  Qt::Alignment alignment = Qt::AlignLeft;
+  unsigned flags = 0;
+  int maxLength = 0;  // text boxes: the initial limit, 0 for none
+  std::optional<widgets::InputMethodMode> ime;
+  QPalette::ColorRole lineColor = QPalette::NoRole;
+};
+
+// A run of the tab order: elements first..last of a control array, or
+// (first = last = -1) one control that is not an array.
+struct TabRun {
+  const char* name;
+  int first = -1;
+  int last = -1;
+};
+
+std::span<const ControlRow> MainWindowLayout();
+std::span<const TabRun> MainWindowTabOrder();
+
+// Twips to pixels at the given logical resolution (15 twips a pixel at 96 DPI).
+int TwipsToPixels(int twips, double logicalDpi);
+
+struct BuiltControls {
+  std::map<std::pair<QString, int>, QWidget*> widgets;
+  // The option group of each frame or container that holds option buttons.
+  std::map<QWidget*, OptionGroup*> groups;
+
+  QWidget* find(const QString& name, int index = -1) const;
+};
+
+// Creates the widgets of `rows` (parents before children) on `window`.
+BuiltControls BuildControls(QWidget* window, std::span<const ControlRow> rows, double logicalDpi);
+
+// Chains the focus order of the controls along `order`.
+void ApplyTabOrder(const BuiltControls& controls, std::span<const TabRun> order);
+
+}  // namespace karuvel

@@ -1,0 +1,175 @@
+#include "app/frmMain.h"
+
+#include "app/Layout.h"
+#include "state/ProgramState.h"
+#include "widgets/Fonts.h"
+#include "widgets/Frame.h"
+#include "widgets/Line.h"
+#include "widgets/ListBox.h"
+#include "widgets/OptionButton.h"
+#include "widgets/OptionGroup.h"
+#include "widgets/TextBox.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+#include <stdexcept>
+
+namespace karuvel {
+
+namespace {
+
+constexpr int kClientWidthTwips = 12975;
+constexpr int kClientHeightTwips = 9555;
+
+template <typename T>
+T* Pick(const BuiltControls& controls, const char* name, int index = -1) {
+  auto* widget = qobject_cast<T*>(controls.find(QString::fromUtf8(name), index));
+  if (widget == nullptr) throw std::logic_error(std::string("frmMain: no control ") + name);
+  return widget;
+}
+
+template <typename T, std::size_t N>
+void PickArray(const BuiltControls& controls, const char* name, std::array<T*, N>& members) {
+  for (std::size_t i = 0; i < N; ++i) members[i] = Pick<T>(controls, name, static_cast<int>(i));
+}
+
+OptionGroup* GroupOf(const BuiltControls& controls, QWidget* button) {
+  return controls.groups.at(button->parentWidget());
+}
+
+// The window icon: a white brush-stroke emblem on a deep red seal, 32 x 32.
+QIcon MakeWindowIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0x60, 0x10, 0x10), 1.5));
+  painter.setBrush(QColor(0xb0, 0x20, 0x20));
+  painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
+  QPen stroke(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  painter.setPen(stroke);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawLine(QPointF(8, 9), QPointF(24, 9));     // top bar
+  painter.drawLine(QPointF(16, 6), QPointF(16, 26));   // spine
+  painter.drawLine(QPointF(7, 17), QPointF(25, 17));   // middle bar
+  QPainterPath sweep(QPointF(16, 17));
+  sweep.quadTo(QPointF(12, 23), QPointF(7, 26));       // left sweep
+  painter.drawPath(sweep);
+  QPainterPath sweepRight(QPointF(16, 17));
+  sweepRight.quadTo(QPointF(20, 23), QPointF(25, 26));  // right sweep
+  painter.drawPath(sweepRight);
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QWidget(parent) {
+  InstallFontSubstitutions();
+  setWindowTitle(kWindowCaption);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFont(ProgramFont(Typeface::PGothic, 8.25, false));
+  setWindowIcon(MakeWindowIcon());
+
+  QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  const double dpi = screen->logicalDotsPerInch();
+  setFixedSize(TwipsToPixels(kClientWidthTwips, dpi), TwipsToPixels(kClientHeightTwips, dpi));
+
+  const BuiltControls controls = BuildControls(this, MainWindowLayout(), dpi);
+  ApplyTabOrder(controls, MainWindowTabOrder());
+
+  lstBusyo = Pick<ListBox>(controls, "lstBusyo");
+  lblBusyoCnt = Pick<QLabel>(controls, "lblBusyoCnt");
+  Command1 = Pick<QPushButton>(controls, "Command1");
+  Command2 = Pick<QPushButton>(controls, "Command2");
+  Command4 = Pick<QPushButton>(controls, "Command4");
+  PickArray(controls, "Line1", Line1);
+  Frame2 = Pick<Frame>(controls, "Frame2");
+  Frame3 = Pick<Frame>(controls, "Frame3");
+  Frame4 = Pick<Frame>(controls, "Frame4");
+  lstMsg = Pick<ListBox>(controls, "lstMsg");
+  PickArray(controls, "cmdB_No", cmdB_No);
+  lstB_No = Pick<CheckListBox>(controls, "lstB_No");
+
+  PickArray(controls, "lblName", lblName);
+  PickArray(controls, "txtName", txtName);
+  PickArray(controls, "lblYY", lblYY);
+  PickArray(controls, "txtYY", txtYY);
+  Label2 = Pick<QLabel>(controls, "Label2");
+  PickArray(controls, "optSei", optSei);
+  PickArray(controls, "lblBase", lblBase);
+  PickArray(controls, "Frame1", Frame1);
+  PickArray(controls, "optSeikaku", optSeikaku);
+  PickArray(controls, "optOnsei", optOnsei);
+  PickArray(controls, "optKuchou", optKuchou);
+  PickArray(controls, "optKanshitsu", optKanshitsu);
+  PickArray(controls, "lblModel", lblModel);
+  PickArray(controls, "txtModel", txtModel);
+
+  PickArray(controls, "lblParam", lblParam);
+  PickArray(controls, "txtParam", txtParam);
+  PickArray(controls, "lblTekisei", lblTekisei);
+  PickArray(controls, "txtTekisei", txtTekisei);
+  PickArray(controls, "lblKougeki", lblKougeki);
+  PickArray(controls, "lblBougyo", lblBougyo);
+  PickArray(controls, "lblSeichou", lblSeichou);
+  PickArray(controls, "optSeichou", optSeichou);
+  PickArray(controls, "optNouryoku", optNouryoku);
+  PickArray(controls, "Combo1", Combo1);
+  PickArray(controls, "lblList", lblList);
+  PickArray(controls, "lblRetsuden", lblRetsuden);
+  txtRetsuden = Pick<QPlainTextEdit>(controls, "txtRetsuden");
+
+  PickArray(controls, "lblB_No", lblB_No);
+  PickArray(controls, "txtB_No", txtB_No);
+  PickArray(controls, "txtB_Name", txtB_Name);
+
+  optSeiGroup = GroupOf(controls, optSei[0]);
+  optSeikakuGroup = GroupOf(controls, optSeikaku[0]);
+  optOnseiGroup = GroupOf(controls, optOnsei[0]);
+  optKuchouGroup = GroupOf(controls, optKuchou[0]);
+  optKanshitsuGroup = GroupOf(controls, optKanshitsu[0]);
+  optSeichouGroup = GroupOf(controls, optSeichou[0]);
+  optNouryokuGroup = GroupOf(controls, optNouryoku[0]);
+
+  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                  screen->availableGeometry()));
+  watchWindowKeys();
+}
+
+void frmMain::watchWindowKeys() {
+  if (windowHandle() == nullptr) create();
+  QWindow* window = windowHandle();
+  if (window == watchedWindow_) return;
+  if (watchedWindow_ != nullptr) watchedWindow_->removeEventFilter(this);
+  watchedWindow_ = window;
+  window->installEventFilter(this);
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+  // The platform window may have been re-created (new flags, new screen).
+  watchWindowKeys();
+  QWidget::showEvent(event);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedWindow_ && event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->isAutoRepeat() && key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24) {
+      emit functionKeyReleased(kKeyCodeF1 + (key->key() - Qt::Key_F1));
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace karuvel

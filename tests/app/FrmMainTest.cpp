@@ -1,0 +1,282 @@
+// The main window as a whole: window properties, start-up contents, fonts,
+// input-method modes, the tab order and the key preview.
+
+#include "app/frmMain.h"
+#include "state/ProgramState.h"
+#include "widgets/Frame.h"
+#include "widgets/InputMethodMode.h"
+#include "widgets/ListBox.h"
+#include "widgets/OptionButton.h"
+#include "widgets/TextBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+namespace karuvel {
+namespace {
+
+// Every test program in this folder shares one application object; it is made
+// here, before the first test, unless something else made it already.
+class QtApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (QApplication::instance() != nullptr) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+};
+::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+class FrmMainTest : public ::testing::Test {
+ protected:
+  void ShowActive() {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  frmMain window;
+};
+
+TEST_F(FrmMainTest, WindowIsFixedSizeCentredWithoutMaximize) {
+  EXPECT_EQ(window.windowTitle(), kWindowCaption);
+  // 12975 x 9555 twips at 96 DPI.
+  EXPECT_EQ(window.size(), QSize(865, 637));
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+
+  const Qt::WindowFlags flags = window.windowFlags();
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+
+  const QRect screen = window.screen()->availableGeometry();
+  EXPECT_LE((window.geometry().center() - screen.center()).manhattanLength(), 2);
+
+  const QList<QSize> iconSizes = window.windowIcon().availableSizes();
+  EXPECT_TRUE(iconSizes.contains(QSize(32, 32)));
+}
+
+TEST_F(FrmMainTest, StartsEmptyWithCountAndPreviewsAtTheirFirstTexts) {
+  EXPECT_EQ(window.lblBusyoCnt->text(), QStringLiteral("000/000"));
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(window.lblKougeki[i]->text(), QStringLiteral("0")) << i;
+    EXPECT_EQ(window.lblBougyo[i]->text(), QStringLiteral("0")) << i;
+  }
+  for (TextBox* box : window.txtName) EXPECT_TRUE(box->text().isEmpty());
+  for (TextBox* box : window.txtB_No) EXPECT_TRUE(box->text().isEmpty());
+  EXPECT_EQ(window.lstBusyo->count(), 0);
+  EXPECT_EQ(window.lstB_No->count(), 0);
+}
+
+TEST_F(FrmMainTest, HiddenDisabledAndLockedControls) {
+  ShowActive();
+  QWidget* hidden[] = {window.Combo1[0], window.lblList[0], window.lblRetsuden[0],
+                       window.txtRetsuden, window.cmdB_No[0]};
+  for (QWidget* w : hidden) {
+    EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << w->objectName().toStdString();
+  }
+  EXPECT_FALSE(window.Combo1[0]->isEditable());
+  EXPECT_EQ(window.txtRetsuden->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_TRUE(window.cmdB_No[1]->isVisible());
+
+  EXPECT_FALSE(window.txtYY[2]->isEnabled());
+  EXPECT_FALSE(window.txtYY[2]->focusPolicy() & Qt::TabFocus);
+
+  for (TextBox* box : window.txtB_Name) {
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_TRUE(box->isEnabled());
+  }
+}
+
+TEST_F(FrmMainTest, LockedNameBoxRefusesTypingButSelects) {
+  ShowActive();
+  TextBox* box = window.txtB_Name[3];
+  box->setText(QStringLiteral("曹操"));
+  box->setFocus();
+  QTest::keyClicks(box, QStringLiteral("x"));
+  EXPECT_EQ(box->text(), QStringLiteral("曹操"));
+  box->selectAll();
+  EXPECT_EQ(box->selectedText(), QStringLiteral("曹操"));
+}
+
+TEST_F(FrmMainTest, FontsResolveToIpaFacesInTheirSizes) {
+  struct Case {
+    QWidget* widget;
+    QString family;
+    double pointSize;
+    bool bold;
+  };
+  const QString proportional = QStringLiteral("IPAPGothic");
+  const Case cases[] = {
+      {&window, proportional, 8.25, false},
+      {window.Frame2, proportional, 12, true},
+      {window.txtName[0], proportional, 12, false},
+      {window.lblName[3], proportional, 11.25, true},
+      {window.lblParam[0], proportional, 9.75, true},
+      {window.lblB_No[8], proportional, 9.75, true},
+      {window.Label2, proportional, 9, true},
+      {window.lblBusyoCnt, proportional, 9, false},
+      {window.txtParam[2], proportional, 9, false},
+      {window.optKuchou[9], proportional, 9, false},
+      {window.Command1, proportional, 9, false},
+      {window.lstB_No, proportional, 9, false},
+      {window.txtRetsuden, QStringLiteral("IPAGothic"), 9, false},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.widget->objectName().toStdString();
+    const QFont font = c.widget->font();
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), c.pointSize) << name;
+    EXPECT_EQ(font.bold(), c.bold) << name;
+    EXPECT_EQ(QFontInfo(font).family(), c.family) << name;
+  }
+}
+
+TEST_F(FrmMainTest, InputMethodModesAreRecordedAndApplied) {
+  using widgets::InputMethodMode;
+  ShowActive();
+  auto modeOf = [](QWidget* w) { return w->property(widgets::kImeModeProperty); };
+  // What the platform's input method asks the focused box.
+  auto takesComposition = [](QWidget* w) {
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(w, &query);
+    return query.value(Qt::ImEnabled).toBool();
+  };
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(modeOf(window.txtName[i]), int(InputMethodMode::Hiragana)) << i;
+  }
+  for (int i = 3; i < 5; ++i) {
+    EXPECT_EQ(modeOf(window.txtName[i]), int(InputMethodMode::FullWidthKatakana)) << i;
+  }
+  QLineEdit* numberBoxes[] = {window.txtYY[0], window.txtParam[5], window.txtTekisei[0],
+                            window.txtModel[8], window.txtB_No[17]};
+  for (QLineEdit* box : numberBoxes) {
+    EXPECT_EQ(modeOf(box), int(InputMethodMode::Disabled)) << box->objectName().toStdString();
+    box->setFocus();
+    EXPECT_FALSE(takesComposition(box)) << box->objectName().toStdString();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("１２"));
+    QCoreApplication::sendEvent(box, &commit);
+    EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+  }
+  window.txtName[3]->setFocus();
+  EXPECT_TRUE(takesComposition(window.txtName[3]));
+}
+
+TEST_F(FrmMainTest, TabOrderFollowsTheFormAndSkipsDisabledAndHiddenControls) {
+  ShowActive();
+  std::vector<QWidget*> expected = {window.lstBusyo, window.Command4};
+  for (auto* w : window.txtName) expected.push_back(w);
+  expected.push_back(window.txtYY[0]);
+  expected.push_back(window.txtYY[1]);
+  expected.push_back(window.txtYY[3]);
+  // Each option group is one stop: its first button while none is on.
+  expected.push_back(window.optSei[0]);
+  expected.push_back(window.optSeikaku[0]);
+  expected.push_back(window.optOnsei[0]);
+  expected.push_back(window.optKuchou[0]);
+  expected.push_back(window.optKanshitsu[0]);
+  for (auto* w : window.txtParam) expected.push_back(w);
+  for (auto* w : window.txtTekisei) expected.push_back(w);
+  expected.push_back(window.optSeichou[0]);
+  expected.push_back(window.optNouryoku[0]);
+  expected.push_back(window.Command2);
+  expected.push_back(window.Command1);
+  expected.push_back(window.lstMsg);
+  expected.push_back(window.lstB_No);
+  expected.push_back(window.txtB_Name[0]);
+  for (auto* w : window.txtB_No) expected.push_back(w);
+  expected.push_back(window.txtModel[8]);
+  for (int i = 0; i < 8; ++i) expected.push_back(window.txtModel[i]);
+  for (int i = 1; i < 10; ++i) expected.push_back(window.cmdB_No[i]);
+  for (int i = 1; i < 18; ++i) expected.push_back(window.txtB_Name[i]);
+
+  window.lstBusyo->setFocus(Qt::OtherFocusReason);
+  std::vector<QWidget*> seen = {QApplication::focusWidget()};
+  while (seen.size() < expected.size()) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    seen.push_back(QApplication::focusWidget());
+  }
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(seen[i], expected[i]) << "stop " << i << ": got "
+                                    << (seen[i] ? seen[i]->objectName().toStdString() : "none")
+                                    << ", expected " << expected[i]->objectName().toStdString();
+  }
+}
+
+TEST_F(FrmMainTest, TabEntersAnOptionGroupAtItsSelectedButton) {
+  ShowActive();
+  window.optSeikaku[2]->setChecked(true);
+  window.optSei[1]->setChecked(true);
+  window.txtYY[3]->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(window.txtYY[3], Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), window.optSei[1]);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), window.optSeikaku[2]);
+
+  // The arrow keys move within the group and select.
+  QTest::keyClick(window.optSeikaku[2], Qt::Key_Right);
+  EXPECT_EQ(QApplication::focusWidget(), window.optSeikaku[3]);
+  EXPECT_TRUE(window.optSeikaku[3]->isChecked());
+  EXPECT_FALSE(window.optSeikaku[2]->isChecked());
+}
+
+struct FunctionKey {
+  Qt::Key key;
+  int code;
+};
+
+TEST_F(FrmMainTest, FunctionKeyReleaseOnTheWindowIsSeenOnce) {
+  ShowActive();
+  const FunctionKey keys[] = {{Qt::Key_F1, 112}, {Qt::Key_F5, 116}, {Qt::Key_F9, 120},
+                              {Qt::Key_F12, 123}};
+  // Wherever the focus is: a text box, an option button, a list.
+  QWidget* focusTargets[] = {window.txtParam[0], window.optSei[0], window.lstB_No};
+  for (QWidget* target : focusTargets) {
+    target->setFocus(Qt::OtherFocusReason);
+    for (const FunctionKey& k : keys) {
+      QSignalSpy spy(&window, &frmMain::functionKeyReleased);
+      QTest::keyPress(window.windowHandle(), k.key);
+      QTest::keyRelease(window.windowHandle(), k.key);
+      ASSERT_EQ(spy.count(), 1) << target->objectName().toStdString() << " key " << k.code;
+      EXPECT_EQ(spy.at(0).at(0).toInt(), k.code);
+    }
+  }
+}
+
+TEST_F(FrmMainTest, HeldFunctionKeyReportsOnlyTheFinalRelease) {
+  ShowActive();
+  window.txtName[0]->setFocus(Qt::OtherFocusReason);
+  QSignalSpy spy(&window, &frmMain::functionKeyReleased);
+  QTest::keyPress(window.windowHandle(), Qt::Key_F1);
+  for (int i = 0; i < 3; ++i) {
+    QKeyEvent repeatedRelease(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(window.windowHandle(), &repeatedRelease);
+    QKeyEvent repeatedPress(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(window.windowHandle(), &repeatedPress);
+  }
+  EXPECT_EQ(spy.count(), 0);
+  QTest::keyRelease(window.windowHandle(), Qt::Key_F1);
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy.at(0).at(0).toInt(), 112);
+}
+
+}  // namespace
+}  // namespace karuvel
