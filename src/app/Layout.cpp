@@ -21,7 +21,7 @@ namespace karuvel {
 namespace {
 
 using K = ControlKind;
-using widgets::InputMethodMode;
+
 
 // Fonts, all in the proportional Gothic face but the hidden biography box.
 constexpr FontSpec kWindowFont{Typeface::PGothic, 8.25, false};

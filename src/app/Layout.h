@@ -4,7 +4,7 @@
 // of the result by name and index.
 
 #include "widgets/Fonts.h"
-#include "widgets/InputMethodMode.h"
+#include "platform/widgets/InputMethodMode.h"
 
 #include <QPalette>
 #include <QString>
@@ -68,7 +68,7 @@ struct ControlRow {
   Qt::Alignment alignment = Qt::AlignLeft;
   unsigned flags = 0;
   int maxLength = 0;  // text boxes: the initial limit, 0 for none
-  std::optional<widgets::InputMethodMode> ime;
+  std::optional<InputMethodMode> ime;
   QPalette::ColorRole lineColor = QPalette::NoRole;
 };
 

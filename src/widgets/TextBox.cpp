@@ -42,10 +42,7 @@ void TextBox::SelectAllText() {
   });
 }
 
-void TextBox::setInputMethodMode(widgets::InputMethodMode mode) {
-  imeMode_ = mode;
-  widgets::ApplyInputMethodMode(this, mode);
-}
+void TextBox::setInputMethodMode(InputMethodMode mode) { ApplyInputMethodMode(this, mode); }
 
 int TextBox::room(qsizetype replaced) const {
   if (textLimit_ == 0) return -1;
@@ -141,7 +138,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void TextBox::focusInEvent(QFocusEvent* event) {
-  if (imeMode_) widgets::ApplyInputMethodMode(this, *imeMode_);
+  if (const auto mode = inputMethodMode()) ApplyInputMethodMode(this, *mode);
   QLineEdit::focusInEvent(event);
   emit focusGained();
 }

@@ -19,7 +19,7 @@
 //    answers from its enabled and read-only states only) and takes no
 //    composition.
 
-#include "widgets/InputMethodMode.h"
+#include "platform/widgets/InputMethodMode.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -41,8 +41,9 @@ class TextBox : public QLineEdit {
   // cannot undo it.
   void SelectAllText();
 
-  void setInputMethodMode(widgets::InputMethodMode mode);
-  std::optional<widgets::InputMethodMode> inputMethodMode() const { return imeMode_; }
+  // Records the mode and applies it now and whenever the box gains the focus.
+  void setInputMethodMode(InputMethodMode mode);
+  std::optional<InputMethodMode> inputMethodMode() const { return InputMethodModeOf(this); }
 
   // Inserts text at the cursor the way a paste does: only what fits the limit.
   void insertAsInput(const QString& text);
@@ -71,7 +72,6 @@ class TextBox : public QLineEdit {
   void pasteFrom(QClipboard::Mode mode);
 
   int textLimit_ = 0;
-  std::optional<widgets::InputMethodMode> imeMode_;
 };
 
 }  // namespace karuvel

@@ -4,7 +4,7 @@
 #include "app/frmMain.h"
 #include "state/ProgramState.h"
 #include "widgets/Frame.h"
-#include "widgets/InputMethodMode.h"
+#include "platform/widgets/InputMethodMode.h"
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
 #include "widgets/TextBox.h"
@@ -150,9 +150,9 @@ TEST_F(FrmMainTest, FontsResolveToIpaFacesInTheirSizes) {
 }
 
 TEST_F(FrmMainTest, InputMethodModesAreRecordedAndApplied) {
-  using widgets::InputMethodMode;
+  
   ShowActive();
-  auto modeOf = [](QWidget* w) { return w->property(widgets::kImeModeProperty); };
+  auto modeOf = [](QWidget* w) { return InputMethodModeOf(w); };
   // What the platform's input method asks the focused box.
   auto takesComposition = [](QWidget* w) {
     QInputMethodQueryEvent query(Qt::ImEnabled);
@@ -160,15 +160,15 @@ TEST_F(FrmMainTest, InputMethodModesAreRecordedAndApplied) {
     return query.value(Qt::ImEnabled).toBool();
   };
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(modeOf(window.txtName[i]), int(InputMethodMode::Hiragana)) << i;
+    EXPECT_EQ(modeOf(window.txtName[i]), InputMethodMode::Hiragana) << i;
   }
   for (int i = 3; i < 5; ++i) {
-    EXPECT_EQ(modeOf(window.txtName[i]), int(InputMethodMode::FullWidthKatakana)) << i;
+    EXPECT_EQ(modeOf(window.txtName[i]), InputMethodMode::FullWidthKatakana) << i;
   }
   QLineEdit* numberBoxes[] = {window.txtYY[0], window.txtParam[5], window.txtTekisei[0],
                             window.txtModel[8], window.txtB_No[17]};
   for (QLineEdit* box : numberBoxes) {
-    EXPECT_EQ(modeOf(box), int(InputMethodMode::Disabled)) << box->objectName().toStdString();
+    EXPECT_EQ(modeOf(box), InputMethodMode::Disabled) << box->objectName().toStdString();
     box->setFocus();
     EXPECT_FALSE(takesComposition(box)) << box->objectName().toStdString();
     QInputMethodEvent commit;
