@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the program, lays out the demo folder, starts the editor on it under a
+# virtual X display (Xvfb) and writes a picture of its window.
+#
+#   scripts/screenshot.sh [OUTPUT.png]     (default: docs/screenshot.png)
+#
+# Needs Xvfb, xwininfo (x11-utils) and ImageMagick's import. The demo folder is
+# laid out in a temporary folder that is removed afterwards; the build tree is
+# build/ as for scripts/run-demo.sh.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$root/docs/screenshot.png}
+caption="Karuvel-s11"
+
+for tool in Xvfb xwininfo import; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "screenshot: $tool is not installed" >&2; exit 1; }
+done
+
+"$root/scripts/build.sh" "$root/build"
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The program looks for its configuration beside itself, so it runs from the demo folder.
+demo="$work/demo"
+"$root/build/tools/karuvel_demodata" "$demo" >/dev/null
+cp "$root/build/src/karuvel" "$demo/karuvel"
+
+# A free display number: no lock file and no socket.
+display=99
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+  display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 50); do
+  [ -e "/tmp/.X11-unix/X$display" ] && break
+  sleep 0.1
+done
+[ -e "/tmp/.X11-unix/X$display" ] || { echo "screenshot: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$display"
+
+(cd "$demo" && QT_QPA_PLATFORM=xcb LANG=C.UTF-8 exec ./karuvel) >"$work/karuvel.log" 2>&1 &
+app_pid=$!
+
+# Wait until the window is mapped, then give it a moment to paint.
+window_id=""
+for _ in $(seq 1 100); do
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    echo "screenshot: the program ended before showing its window:" >&2
+    cat "$work/karuvel.log" >&2
+    exit 1
+  fi
+  window_id=$(xwininfo -name "$caption" 2>/dev/null | awk '/Window id:/ {print $4}') || true
+  [ -n "$window_id" ] && break
+  sleep 0.1
+done
+[ -n "$window_id" ] || { echo "screenshot: no window named $caption appeared" >&2; exit 1; }
+sleep 1
+
+mkdir -p "$(dirname "$out")"
+# Without a window manager the window has no frame: the picture is the client area.
+import -window "$window_id" "$out"
+echo "screenshot: wrote $out"
