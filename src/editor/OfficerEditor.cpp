@@ -1,0 +1,135 @@
+#include "editor/OfficerEditor.h"
+
+#include "app/frmMain.h"
+#include "datafile/RecordLayout.h"
+#include "editor/FieldRules.h"
+#include "editor/RelationsPanel.h"
+#include "editor/Validation.h"
+#include "widgets/OptionGroup.h"
+#include "widgets/TextBox.h"
+
+#include <QLabel>
+
+namespace karuvel {
+
+namespace {
+
+constexpr size_t kLifespan = 2;  // txtYY(2), derived and never stored
+// 生年 登場年 没年: the years the record holds and the checks read.
+constexpr std::array<size_t, 3> kStoredYears = {0, 1, 3};
+constexpr size_t kFaceNumber = 0;
+
+template <size_t N>
+void SetTexts(const std::array<TextBox*, N>& boxes, const std::array<QString, N>& texts) {
+  for (size_t i = 0; i < N; ++i) boxes[i]->setText(texts[i]);
+}
+
+template <size_t N>
+void SetAll(const std::array<TextBox*, N>& boxes, const QString& text) {
+  for (TextBox* box : boxes) box->setText(text);
+}
+
+template <size_t N>
+void GetTexts(const std::array<TextBox*, N>& boxes, std::array<QString, N>& texts) {
+  for (size_t i = 0; i < N; ++i) texts[i] = boxes[i]->text();
+}
+
+}  // namespace
+
+OfficerEditor::OfficerEditor(frmMain& form, ProgramState& state, MessageLog& log)
+    : form_(form),
+      state_(state),
+      rules_(std::make_unique<FieldRules>(form)),
+      relations_(std::make_unique<RelationsPanel>(form, state, log)) {}
+
+OfficerEditor::~OfficerEditor() = default;
+
+void OfficerEditor::ShowRecord(const RecordBytes& record) {
+  const OfficerFields fields = DecodeRecord(record);
+
+  SetTexts(form_.txtName, fields.txtName);
+  SetTexts(form_.txtParam, fields.txtParam);
+  for (size_t i : kStoredYears) form_.txtYY[i]->setText(fields.txtYY[i]);
+  rules_->DeriveLifespan();
+  SetTexts(form_.txtModel, fields.txtModel);
+
+  form_.optSeiGroup->setChecked(fields.optSei);
+  form_.optSeichouGroup->setChecked(fields.optSeichou);
+  form_.optNouryokuGroup->setChecked(fields.optNouryoku);
+  form_.optSeikakuGroup->setChecked(fields.optSeikaku);
+  form_.optOnseiGroup->setChecked(fields.optOnsei);
+  form_.optKuchouGroup->setChecked(fields.optKuchou);
+  form_.optKanshitsuGroup->setChecked(fields.optKanshitsu);
+
+  SetTexts(form_.txtTekisei, fields.txtTekisei);
+  rules_->UpdateCombatPreview();
+
+  form_.txtB_No[kFaceNumber]->setText(fields.txtB_No[kFaceNumber]);
+  for (size_t k = kFaceNumber + 1; k < form_.txtB_No.size(); ++k) {
+    form_.txtB_No[k]->setText(fields.txtB_No[k]);
+    // The reference list may have changed since the box last did.
+    relations_->ShowRelationName(int(k));
+  }
+}
+
+void OfficerEditor::ResetForEmptySlot() {
+  SetAll(form_.txtName, QString());
+  SetAll(form_.txtParam, QStringLiteral("0"));
+  SetAll(form_.txtYY, QStringLiteral("0"));
+  SetAll(form_.txtTekisei, QStringLiteral("3"));
+  SetAll(form_.txtB_No, QString::number(kNoOfficer));
+  // Nothing of the officer shown before may seem to belong to the empty slot:
+  // the names follow the numbers (none), the preview follows the boxes.
+  for (size_t k = kFaceNumber + 1; k < form_.txtB_No.size(); ++k) {
+    relations_->ShowRelationName(int(k));
+  }
+  rules_->UpdateCombatPreview();
+}
+
+int16_t OfficerEditor::ValidateInput() {
+  ValidationTexts texts;
+  for (size_t i = 0; i < texts.txtName.size(); ++i) {
+    texts.txtName[i] = form_.txtName[i]->text();
+    texts.lblName[i] = form_.lblName[i]->text();
+  }
+  for (size_t i = 0; i < texts.txtParam.size(); ++i) {
+    texts.txtParam[i] = form_.txtParam[i]->text();
+    texts.lblParam[i] = form_.lblParam[i]->text();
+  }
+  for (size_t i = 0; i < kStoredYears.size(); ++i) {
+    texts.txtYY[i] = form_.txtYY[kStoredYears[i]]->text();
+    texts.lblYY[i] = form_.lblYY[kStoredYears[i]]->text();
+  }
+
+  const ValidationOutcome outcome = karuvel::ValidateInput(texts);
+  for (qsizetype i = 0; i < outcome.txtName.size(); ++i) {
+    form_.txtName[size_t(i)]->setText(outcome.txtName[i]);
+  }
+  if (outcome.result != 0) state_.Failures.LastErrorMessage = outcome.LastErrorMessage;
+  return outcome.result;
+}
+
+int16_t OfficerEditor::GatherRecord() {
+  OfficerFields fields;
+  GetTexts(form_.txtName, fields.txtName);
+  GetTexts(form_.txtParam, fields.txtParam);
+  GetTexts(form_.txtYY, fields.txtYY);
+  fields.txtYY[kLifespan].clear();
+  GetTexts(form_.txtModel, fields.txtModel);
+  GetTexts(form_.txtTekisei, fields.txtTekisei);
+  GetTexts(form_.txtB_No, fields.txtB_No);
+  fields.optSei = form_.optSeiGroup->checkedIndex();
+  fields.optSeichou = form_.optSeichouGroup->checkedIndex();
+  fields.optNouryoku = form_.optNouryokuGroup->checkedIndex();
+  fields.optSeikaku = form_.optSeikakuGroup->checkedIndex();
+  fields.optOnsei = form_.optOnseiGroup->checkedIndex();
+  fields.optKuchou = form_.optKuchouGroup->checkedIndex();
+  fields.optKanshitsu = form_.optKanshitsuGroup->checkedIndex();
+
+  if (const std::optional<QString> failure = EncodeRecord(fields, state_.RecordBuffer)) {
+    return state_.Failures.Fail(*failure);
+  }
+  return 0;
+}
+
+}  // namespace karuvel

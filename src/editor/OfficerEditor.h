@@ -1,0 +1,57 @@
+#pragma once
+// The officer editor on the main window: shows a record in the controls,
+// resets them for an empty slot, checks them before a save and gathers them
+// back into the record buffer. Its constructor connects every box rule, the
+// preview and the relations panel to the window's controls.
+
+#include "state/ProgramState.h"
+
+#include <QObject>
+#include <cstdint>
+#include <memory>
+
+namespace karuvel {
+
+class FieldRules;
+class frmMain;
+class MessageLog;
+class RelationsPanel;
+
+class OfficerEditor : public QObject {
+  Q_OBJECT
+
+ public:
+  OfficerEditor(frmMain& form, ProgramState& state, MessageLog& log);
+  ~OfficerEditor() override;
+
+  // A used record into the controls: names, abilities, years, 寿命, model,
+  // sex, growth and the other groups, aptitudes, the preview, the face number
+  // and the relations with their names. Every text runs its box's rules.
+  void ShowRecord(const RecordBytes& record);
+
+  // An empty slot: empty names, 0 for abilities and years, 3 for aptitudes,
+  // 65535 (no officer, so no name) for every number of the relations panel,
+  // and the preview of these boxes. Option buttons and model parts stay.
+  void ResetForEmptySlot();
+
+  // The checks before a save. The trimmed and widened names go back into
+  // their boxes up to the box where the checks stopped; -1 with the message
+  // in LastErrorMessage at the first failure.
+  int16_t ValidateInput();
+
+  // Every field of the controls over RecordBuffer, then the in-use marker.
+  // -1 with the failure's description at the first field that cannot be
+  // written; the fields before it stay written.
+  int16_t GatherRecord();
+
+  FieldRules& rules() { return *rules_; }
+  RelationsPanel& relations() { return *relations_; }
+
+ private:
+  frmMain& form_;
+  ProgramState& state_;
+  std::unique_ptr<FieldRules> rules_;
+  std::unique_ptr<RelationsPanel> relations_;
+};
+
+}  // namespace karuvel

@@ -1,0 +1,121 @@
+#include "editor/RelationsPanel.h"
+
+#include "app/frmMain.h"
+#include "config/NameList.h"
+#include "datafile/RecordLayout.h"
+#include "editor/ClampRule.h"
+#include "editor/FieldRules.h"
+#include "editor/MessageLog.h"
+#include "widgets/ListBox.h"
+#include "widgets/TextBox.h"
+
+#include <QPushButton>
+
+namespace karuvel {
+
+namespace {
+
+const QString kTooManyTicked = QStringLiteral("選択数が多すぎます(選択可能数");
+
+constexpr int kClearButton = 9;
+
+// A pick button's limit n and the first field f it fills: fields f to f + n − 1.
+struct PickTarget {
+  int16_t limit;
+  int firstField;
+};
+
+PickTarget PickTargetOf(int button) {
+  switch (button) {
+    case 6:
+      return {2, 6};  // 義兄弟
+    case 7:
+      return {5, 8};  // 親愛武将
+    case 8:
+      return {5, 13};  // 嫌悪武将
+    default:
+      return {1, button};  // 顔番号 血縁 相性 父親 母親 配偶者
+  }
+}
+
+}  // namespace
+
+RelationsPanel::RelationsPanel(frmMain& form, ProgramState& state, MessageLog& log, QObject* parent)
+    : QObject(parent), form_(form), state_(state), log_(log) {
+  for (int i = 0; i < int(form_.cmdB_No.size()); ++i) {
+    connect(form_.cmdB_No[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdB_No_Click(i); });
+  }
+  for (int k = 0; k < int(form_.txtB_No.size()); ++k) {
+    TextBox* box = form_.txtB_No[size_t(k)];
+    connect(box, &TextBox::textChanged, this, [this, k] { txtB_No_Change(k); });
+    connect(box, &TextBox::focusGained, box, &TextBox::SelectAllText);
+    // Enter means nothing in a number box: it never reaches the box.
+    OnEnterKey(box, this, [] {});
+  }
+}
+
+void RelationsPanel::txtB_No_Change(int k) {
+  TextBox& box = *form_.txtB_No[size_t(k)];
+  const QString repaired = RelationNumberRule(box.text());
+  if (repaired != box.text()) {
+    // The nested change that this set fires finishes the work.
+    box.setText(repaired);
+    return;
+  }
+  // The face number has no name.
+  if (k > 0) ShowRelationName(k);
+}
+
+void RelationsPanel::ShowRelationName(int k) {
+  const std::optional<int32_t> number = RefNoFromText(form_.txtB_No[size_t(k)]->text());
+  form_.txtB_Name[size_t(k)]->setText(number ? LookupOfficerName(ReferenceEntries(), *number)
+                                             : QString());
+}
+
+QStringList RelationsPanel::ReferenceEntries() const {
+  QStringList entries;
+  entries.reserve(form_.lstB_No->count());
+  for (int row = 0; row < form_.lstB_No->count(); ++row) entries.append(form_.lstB_No->entryText(row));
+  return entries;
+}
+
+void RelationsPanel::cmdB_No_Click(int index) {
+  if (index == kClearButton) {
+    ClearRefSelection();
+    return;
+  }
+  const PickTarget target = PickTargetOf(index);
+  if (CheckSelectionCount(target.limit) != 0) {
+    log_.ShowLastError();
+    return;
+  }
+  for (size_t i = 0; i < refPickTable_.size(); ++i) {
+    const RefPickRow& row = refPickTable_[i];
+    if (row.number.isEmpty()) continue;
+    const size_t field = size_t(target.firstField) + i;
+    form_.txtB_No[field]->setText(row.number);
+    form_.txtB_Name[field]->setText(row.name);
+  }
+  ClearRefSelection();
+}
+
+int16_t RelationsPanel::CheckSelectionCount(int16_t n) {
+  refPickTable_.assign(size_t(std::max<int16_t>(n, 0)), RefPickRow{});
+  size_t filled = 0;
+  for (int row = 0; row < form_.lstB_No->count(); ++row) {
+    if (!form_.lstB_No->isTicked(row)) continue;
+    if (filled >= refPickTable_.size()) {
+      state_.Failures.LastErrorMessage = kTooManyTicked + QString::number(n) + QStringLiteral(")");
+      return -1;
+    }
+    const QString entry = form_.lstB_No->entryText(row);
+    refPickTable_[filled++] = RefPickRow{entry.left(3), entry.mid(4, 4)};
+  }
+  return 0;
+}
+
+void RelationsPanel::ClearRefSelection() {
+  for (int row = 0; row < form_.lstB_No->count(); ++row) form_.lstB_No->setTicked(row, false);
+}
+
+}  // namespace karuvel
