@@ -22,7 +22,6 @@ namespace {
 
 using K = ControlKind;
 
-
 // Fonts, all in the proportional Gothic face but the hidden biography box.
 constexpr FontSpec kWindowFont{Typeface::PGothic, 8.25, false};
 constexpr FontSpec kFrameCaption{Typeface::PGothic, 12, true};
@@ -86,9 +85,9 @@ struct Ends {
 
 // A line on the window from (x1, y1) to (x2, y2).
 ControlRow Rule(const char* name, int index, Ends ends, QPalette::ColorRole color) {
-  ControlRow row = Ctl(K::Line, name, index, kWindow,
-                       {ends.x1, ends.y1, ends.x2 - ends.x1, ends.y2 - ends.y1}, "", kWindowFont,
-                       kLeft, 0);
+  ControlRow row =
+      Ctl(K::Line, name, index, kWindow, {ends.x1, ends.y1, ends.x2 - ends.x1, ends.y2 - ends.y1},
+          "", kWindowFont, kLeft, 0);
   row.lineColor = color;
   return row;
 }
@@ -345,7 +344,8 @@ QWidget* CreateWidget(const ControlRow& row, QWidget* parent) {
     case K::RoundOption:
     case K::PushOption:
       widget = new OptionButton(
-          caption, row.kind == K::PushOption ? OptionButton::Style::Push : OptionButton::Style::Round,
+          caption,
+          row.kind == K::PushOption ? OptionButton::Style::Push : OptionButton::Style::Round,
           parent);
       break;
     case K::ListBox:
@@ -370,7 +370,8 @@ QWidget* CreateWidget(const ControlRow& row, QWidget* parent) {
 
 void ApplyFlags(const ControlRow& row, QWidget* widget) {
   if (row.flags & kDisabled) widget->setEnabled(false);
-  if (row.flags & kNoTabStop) widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
+  if (row.flags & kNoTabStop)
+    widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
   if (row.flags & kHidden) {
     widget->setFocusPolicy(Qt::NoFocus);
     widget->hide();

@@ -3,8 +3,8 @@
 // BuildControls turns the rows into widgets; frmMain then picks its members out
 // of the result by name and index.
 
-#include "widgets/Fonts.h"
 #include "platform/widgets/InputMethodMode.h"
+#include "widgets/Fonts.h"
 
 #include <QPalette>
 #include <QString>
@@ -21,14 +21,14 @@ namespace karuvel {
 class OptionGroup;
 
 enum class ControlKind {
-  Frame,         // captioned frame
-  Container,     // borderless; makes its option buttons one group
+  Frame,      // captioned frame
+  Container,  // borderless; makes its option buttons one group
   Label,
   TextBox,
-  MemoBox,       // multi-line text box with a vertical scroll bar
+  MemoBox,  // multi-line text box with a vertical scroll bar
   Button,
-  RoundOption,   // option button, round
-  PushOption,    // option button that stays pressed while selected
+  RoundOption,  // option button, round
+  PushOption,   // option button that stays pressed while selected
   ListBox,
   CheckListBox,  // list box with a tick box per entry
   DropDownList,  // drop-down list without an edit field
@@ -36,11 +36,11 @@ enum class ControlKind {
 };
 
 enum ControlFlag : unsigned {
-  kHidden = 1u << 0,     // never shown, never focused
+  kHidden = 1u << 0,  // never shown, never focused
   kDisabled = 1u << 1,
-  kLocked = 1u << 2,     // read-only, still selectable
+  kLocked = 1u << 2,  // read-only, still selectable
   kNoTabStop = 1u << 3,
-  kBorder = 1u << 4,     // single border (labels)
+  kBorder = 1u << 4,  // single border (labels)
 };
 
 struct FontSpec {

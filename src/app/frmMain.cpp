@@ -58,11 +58,11 @@ QIcon MakeWindowIcon() {
   QPen stroke(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   painter.setPen(stroke);
   painter.setBrush(Qt::NoBrush);
-  painter.drawLine(QPointF(8, 9), QPointF(24, 9));     // top bar
-  painter.drawLine(QPointF(16, 6), QPointF(16, 26));   // spine
-  painter.drawLine(QPointF(7, 17), QPointF(25, 17));   // middle bar
+  painter.drawLine(QPointF(8, 9), QPointF(24, 9));    // top bar
+  painter.drawLine(QPointF(16, 6), QPointF(16, 26));  // spine
+  painter.drawLine(QPointF(7, 17), QPointF(25, 17));  // middle bar
   QPainterPath sweep(QPointF(16, 17));
-  sweep.quadTo(QPointF(12, 23), QPointF(7, 26));       // left sweep
+  sweep.quadTo(QPointF(12, 23), QPointF(7, 26));  // left sweep
   painter.drawPath(sweep);
   QPainterPath sweepRight(QPointF(16, 17));
   sweepRight.quadTo(QPointF(20, 23), QPointF(25, 26));  // right sweep
@@ -142,8 +142,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   optSeichouGroup = GroupOf(controls, optSeichou[0]);
   optNouryokuGroup = GroupOf(controls, optNouryoku[0]);
 
-  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                  screen->availableGeometry()));
+  setGeometry(
+      QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
   watchWindowKeys();
 }
 

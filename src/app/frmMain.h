@@ -80,9 +80,9 @@ class frmMain : public QWidget {
   std::array<QLabel*, 2> lblSeichou{};
   std::array<OptionButton*, 4> optSeichou{};
   std::array<OptionButton*, 2> optNouryoku{};
-  std::array<QComboBox*, 1> Combo1{};  // hidden
-  std::array<QLabel*, 1> lblList{};    // hidden
-  std::array<QLabel*, 1> lblRetsuden{};  // hidden
+  std::array<QComboBox*, 1> Combo1{};     // hidden
+  std::array<QLabel*, 1> lblList{};       // hidden
+  std::array<QLabel*, 1> lblRetsuden{};   // hidden
   QPlainTextEdit* txtRetsuden = nullptr;  // hidden
 
   // Frame4.

@@ -26,7 +26,8 @@ bool CheckListBox::isTicked(int row) const {
 }
 
 void CheckListBox::setTicked(int row, bool ticked) {
-  if (QListWidgetItem* entry = item(row)) entry->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+  if (QListWidgetItem* entry = item(row))
+    entry->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 }  // namespace karuvel

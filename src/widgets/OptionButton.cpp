@@ -15,13 +15,9 @@ OptionButton::OptionButton(const QString& caption, Style style, QWidget* parent)
 }
 
 void OptionButton::keyPressEvent(QKeyEvent* event) {
-  if (const int character = CharacterOf(*event); character != 0) {
-    bool swallow = false;
-    emit characterKey(character, &swallow);
-    if (swallow) {
-      event->accept();
-      return;
-    }
+  if (CharacterKeySwallowed(event,
+                            [this](int c, bool* swallow) { emit characterKey(c, swallow); })) {
+    return;
   }
   if (group_ != nullptr && event->modifiers() == Qt::NoModifier) {
     switch (event->key()) {

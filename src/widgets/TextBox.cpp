@@ -74,13 +74,9 @@ void TextBox::pasteFrom(QClipboard::Mode mode) {
 void TextBox::keyPressEvent(QKeyEvent* event) {
   emit keyDown(event->key(), event->modifiers());
 
-  if (const int character = CharacterOf(*event); character != 0) {
-    bool swallow = false;
-    emit characterKey(character, &swallow);
-    if (swallow) {
-      event->accept();
-      return;
-    }
+  if (CharacterKeySwallowed(event,
+                            [this](int c, bool* swallow) { emit characterKey(c, swallow); })) {
+    return;
   }
 
   if (textLimit_ == 0 || isReadOnly()) {
@@ -100,8 +96,7 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
       return;
     }
     if (fitted != event->text()) {
-      QKeyEvent cut(event->type(), event->key(), event->modifiers(), fitted,
-                    event->isAutoRepeat());
+      QKeyEvent cut(event->type(), event->key(), event->modifiers(), fitted, event->isAutoRepeat());
       QLineEdit::keyPressEvent(&cut);
       event->setAccepted(cut.isAccepted());
       return;

@@ -21,10 +21,12 @@ class FrmMainOptionTest : public ::testing::Test {
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   }
-  static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+  static void Click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  }
   std::vector<OptionGroup*> Groups() const {
-    return {window.optSeiGroup,       window.optSeikakuGroup, window.optOnseiGroup,
-            window.optKuchouGroup,    window.optKanshitsuGroup, window.optSeichouGroup,
+    return {window.optSeiGroup,     window.optSeikakuGroup,   window.optOnseiGroup,
+            window.optKuchouGroup,  window.optKanshitsuGroup, window.optSeichouGroup,
             window.optNouryokuGroup};
   }
   frmMain window;

@@ -2,9 +2,9 @@
 // input-method modes, the tab order and the key preview.
 
 #include "app/frmMain.h"
+#include "platform/widgets/InputMethodMode.h"
 #include "state/ProgramState.h"
 #include "widgets/Frame.h"
-#include "platform/widgets/InputMethodMode.h"
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
 #include "widgets/TextBox.h"
@@ -16,9 +16,9 @@
 #include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
-#include <QLineEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -150,7 +150,6 @@ TEST_F(FrmMainTest, FontsResolveToIpaFacesInTheirSizes) {
 }
 
 TEST_F(FrmMainTest, InputMethodModesAreRecordedAndApplied) {
-  
   ShowActive();
   auto modeOf = [](QWidget* w) { return InputMethodModeOf(w); };
   // What the platform's input method asks the focused box.
@@ -166,7 +165,7 @@ TEST_F(FrmMainTest, InputMethodModesAreRecordedAndApplied) {
     EXPECT_EQ(modeOf(window.txtName[i]), InputMethodMode::FullWidthKatakana) << i;
   }
   QLineEdit* numberBoxes[] = {window.txtYY[0], window.txtParam[5], window.txtTekisei[0],
-                            window.txtModel[8], window.txtB_No[17]};
+                              window.txtModel[8], window.txtB_No[17]};
   for (QLineEdit* box : numberBoxes) {
     EXPECT_EQ(modeOf(box), InputMethodMode::Disabled) << box->objectName().toStdString();
     box->setFocus();
@@ -215,9 +214,9 @@ TEST_F(FrmMainTest, TabOrderFollowsTheFormAndSkipsDisabledAndHiddenControls) {
     seen.push_back(QApplication::focusWidget());
   }
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_EQ(seen[i], expected[i]) << "stop " << i << ": got "
-                                    << (seen[i] ? seen[i]->objectName().toStdString() : "none")
-                                    << ", expected " << expected[i]->objectName().toStdString();
+    ASSERT_EQ(seen[i], expected[i])
+        << "stop " << i << ": got " << (seen[i] ? seen[i]->objectName().toStdString() : "none")
+        << ", expected " << expected[i]->objectName().toStdString();
   }
 }
 
@@ -245,8 +244,8 @@ struct FunctionKey {
 
 TEST_F(FrmMainTest, FunctionKeyReleaseOnTheWindowIsSeenOnce) {
   ShowActive();
-  const FunctionKey keys[] = {{Qt::Key_F1, 112}, {Qt::Key_F5, 116}, {Qt::Key_F9, 120},
-                              {Qt::Key_F12, 123}};
+  const FunctionKey keys[] = {
+      {Qt::Key_F1, 112}, {Qt::Key_F5, 116}, {Qt::Key_F9, 120}, {Qt::Key_F12, 123}};
   // Wherever the focus is: a text box, an option button, a list.
   QWidget* focusTargets[] = {window.txtParam[0], window.optSei[0], window.lstB_No};
   for (QWidget* target : focusTargets) {

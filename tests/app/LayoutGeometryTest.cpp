@@ -34,9 +34,7 @@ TEST(LayoutTest, TwipsBecomePixelsAtTheLogicalResolution) {
 
 class LayoutGeometryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_DOUBLE_EQ(window.screen()->logicalDotsPerInch(), 96.0);
-  }
+  void SetUp() override { ASSERT_DOUBLE_EQ(window.screen()->logicalDotsPerInch(), 96.0); }
   frmMain window;
 };
 
