@@ -94,10 +94,11 @@ ControlRow Rule(const char* name, int index, Ends ends, QPalette::ColorRole colo
 
 // clang-format off
 const ControlRow kRows[] = {
-    // On the window. Frame4 comes before the pick buttons, which overlap it.
+    // On the window. Later rows lie on top: the count label over the reload button
+    // it touches, the pick buttons over Frame4.
     Ctl(K::ListBox, "lstBusyo", -1, kWindow, {120, 120, 1575, 8880}, "", kControl, kLeft, 0),
-    Ctl(K::Label, "lblBusyoCnt", -1, kWindow, {960, 9240, 735, 255}, "000/000", kCountLabel, kRight, 0),
     Ctl(K::Button, "Command4", -1, kWindow, {120, 9000, 855, 375}, "再読込", kControl, kLeft, 0),
+    Ctl(K::Label, "lblBusyoCnt", -1, kWindow, {960, 9240, 735, 255}, "000/000", kCountLabel, kRight, 0),
     Rule("Line1", 0, {1845, 120, 1845, 9000}, QPalette::Dark),
     Rule("Line1", 1, {1860, 135, 1860, 9000}, QPalette::Light),
     Ctl(K::Frame, "Frame2", -1, kWindow, {2040, 120, 7215, 4815}, "基本設定", kFrameCaption, kLeft, 0),

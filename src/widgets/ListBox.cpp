@@ -4,6 +4,9 @@ namespace karuvel {
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
+  // Long lines are cut at the right edge, as the program's lists always did.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTextElideMode(Qt::ElideNone);
   connect(this, &QListWidget::currentRowChanged, this, &ListBox::selectionChanged);
 }
 

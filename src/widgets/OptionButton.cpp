@@ -49,7 +49,11 @@ void OptionButton::paintEvent(QPaintEvent* event) {
   option.text = text();
   option.features = QStyleOptionButton::None;
   if (isDown() || isChecked()) option.state |= QStyle::State_Sunken;
-  if (isChecked()) option.state |= QStyle::State_On;
+  if (isChecked()) {
+    // Pressed in, and a shade darker so that the selection shows at a glance.
+    option.state |= QStyle::State_On;
+    option.palette.setColor(QPalette::Button, option.palette.color(QPalette::Button).darker(130));
+  }
   if (!isDown() && !isChecked()) option.state |= QStyle::State_Raised;
   painter.drawControl(QStyle::CE_PushButton, option);
 }

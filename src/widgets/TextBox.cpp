@@ -33,6 +33,9 @@ bool TypesText(const QKeyEvent& event) {
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
   // Dropped text would bypass the limit; the program's boxes take no drops.
   setAcceptDrops(false);
+  // QLineEdit keeps 2 pixels of its own between frame and text on each side;
+  // the boxes are sized for a five-digit number in 9 points with no such gap.
+  setTextMargins(-2, 0, -2, 0);
 }
 
 void TextBox::SelectAllText() {
