@@ -1,17 +1,34 @@
 #include "app/AppMain.h"
 
+#include "app/MainController.h"
+#include "app/frmMain.h"
+#include "platform/TickSource.h"
+#include "platform/widgets/QtUserPrompts.h"
 #include "state/ProgramState.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <cstdio>
 
 namespace karuvel {
 
 int RunKaruvel(int argc, char** argv) {
   QApplication app(argc, argv);
-  QWidget window;
-  window.setWindowTitle(kWindowCaption);
-  window.show();
+
+  ProgramState state;
+  state.ProgramFolder = QCoreApplication::applicationDirPath();
+  frmMain form;
+  QtUserPrompts prompts(&form);
+  SystemTickSource ticks;
+  MainController controller(form, state, prompts, ticks);
+
+  const MainController::StartupResult started = controller.Form_Load();
+  if (!started.ok) {
+    // A window that is never shown cannot show its log.
+    std::fprintf(stderr, "%s\n", started.message.toLocal8Bit().constData());
+    if (started.needsErrorBox) prompts.ShowErrorBox(kErrorBoxTitle, started.message);
+    return 1;
+  }
+  form.show();
   return app.exec();
 }
 

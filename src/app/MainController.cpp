@@ -1,0 +1,267 @@
+#include "app/MainController.h"
+
+#include "app/frmMain.h"
+#include "config/DataFolder.h"
+#include "config/NameList.h"
+#include "datafile/Backup.h"
+#include "datafile/DataFile.h"
+#include "datafile/RecordLayout.h"
+#include "editor/MessageLog.h"
+#include "editor/OfficerEditor.h"
+#include "editor/SaveLog.h"
+#include "editor/TimeCount.h"
+#include "platform/TickSource.h"
+#include "platform/UserPrompts.h"
+#include "text/Numeric.h"
+#include "widgets/ListBox.h"
+#include "widgets/TextBox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+namespace karuvel {
+
+namespace {
+
+// Watches what the user was shown during start-up, so that a failure nobody
+// has seen yet gets its box, and a cancelled dialog ends start-up quietly.
+class WatchingPrompts final : public UserPrompts {
+ public:
+  explicit WatchingPrompts(UserPrompts& inner) : inner_(inner) {}
+
+  void ShowErrorBox(const QString& title, const QString& text) override {
+    ++errorBoxes;
+    inner_.ShowErrorBox(title, text);
+  }
+  bool AskYesNo(const QString& title, const QString& text) override {
+    return inner_.AskYesNo(title, text);
+  }
+  QString ShowOpenFileDialog(const QString& title, const QString& filterDescription,
+                             const QString& fileName) override {
+    QString path = inner_.ShowOpenFileDialog(title, filterDescription, fileName);
+    if (path.isEmpty()) ++cancelledDialogs;
+    return path;
+  }
+
+  int errorBoxes = 0;
+  int cancelledDialogs = 0;
+
+ private:
+  UserPrompts& inner_;
+};
+
+const QString kStartupFailedMessage = QStringLiteral("起動できませんでした(x_x)");
+const QString kNoLineSelectedMessage = QStringLiteral("保存先の武将が選択されていません(x_x)");
+
+}  // namespace
+
+MainController::MainController(frmMain& form, ProgramState& state, UserPrompts& prompts,
+                               TickSource& ticks)
+    : form_(form),
+      state_(state),
+      prompts_(&prompts),
+      ticks_(ticks),
+      log_(std::make_unique<MessageLog>(*form.lstMsg, state)),
+      editor_(std::make_unique<OfficerEditor>(form, state, *log_)) {
+  connect(form_.lstBusyo, &ListBox::selectionChanged, this, &MainController::lstBusyo_Click);
+  connect(form_.Command1, &QPushButton::clicked, this, &MainController::Command1_Click);
+  connect(form_.Command4, &QPushButton::clicked, this, &MainController::Command4_Click);
+  connect(form_.Command2, &QPushButton::clicked, this, &MainController::Command2_Click);
+  connect(&form_, &frmMain::functionKeyReleased, this, &MainController::Form_KeyUp);
+}
+
+MainController::~MainController() = default;
+
+void MainController::ReportUnexpected(const std::exception& e) {
+  state_.Failures.Fail(QString::fromUtf8(e.what()));
+}
+
+MainController::StartupResult MainController::Form_Load() {
+  WatchingPrompts watching(*prompts_);
+  QScopedValueRollback<UserPrompts*> watchStartup(prompts_, &watching);
+
+  StartupResult result;
+  bool failed = false;
+  try {
+    FillCombo();
+    failed = GetDataFolder(state_, *prompts_) != 0 || LoadOfficerData(0, 0) != 0;
+    if (!failed) form_.lstBusyo->setCurrentRow(0);
+  } catch (const std::exception& e) {
+    ReportUnexpected(e);
+    failed = true;
+  }
+  if (!failed) {
+    log_->FlushNotices();
+    result.ok = true;
+    return result;
+  }
+
+  log_->ShowLastError();
+  // The window is never shown, so its log reaches nobody: hand its lines on.
+  QStringList lines;
+  for (int row = 0; row < form_.lstMsg->count(); ++row) {
+    const QString line = form_.lstMsg->item(row)->text();
+    if (!line.isEmpty()) lines.append(line);
+  }
+  result.message = lines.isEmpty() ? kStartupFailedMessage : lines.join(QLatin1Char('\n'));
+  result.needsErrorBox = watching.errorBoxes == 0 && watching.cancelledDialogs == 0;
+  return result;
+}
+
+void MainController::FillCombo() {
+  QComboBox* combo = form_.Combo1[0];
+  for (const char* entry : {"平凡", "猛将", "識者", "策士", "将軍", "万能"}) {
+    combo->insertItem(combo->count(), QString::fromUtf8(entry));
+  }
+}
+
+int16_t MainController::LoadOfficerData(int16_t mode, int16_t index) {
+  if (mode == 1) {
+    if (ReadOfficerRecord(state_, *prompts_, index) != 0) return -1;
+    if (IsUsedRecord(state_.RecordBuffer)) {
+      editor_->ShowRecord(state_.RecordBuffer);
+    } else {
+      editor_->ResetForEmptySlot();
+    }
+    return 0;
+  }
+  if (mode != 0) return 0;
+
+  std::vector<SlotListing> listing;
+  if (ReadSlotListing(state_, *prompts_, listing) != 0) return -1;
+
+  // Clearing reports row -1 to the selection handler: not a line to load.
+  QScopedValueRollback<bool> rebuilding(listsRebuilding_, true);
+  form_.lstBusyo->clear();
+  form_.lstB_No->clear();
+  QStringList entries;
+  const int16_t filled = FillNameList(state_, *prompts_, entries);
+  for (const QString& entry : entries) form_.lstB_No->addEntry(entry);
+  if (filled != 0) return -1;
+  for (const SlotListing& slot : listing) {
+    form_.lstBusyo->addItem(slot.line);
+    form_.lstB_No->addEntry(slot.entry);
+  }
+  return 0;
+}
+
+void MainController::lstBusyo_Click(int row) {
+  if (listsRebuilding_ || row < 0) return;
+  try {
+    const int n = row + 1;
+    if (LoadOfficerData(1, int16_t(n)) != 0) {
+      log_->ShowLastError();
+      return;
+    }
+    form_.lblBusyoCnt->setText(FormatThreeDigits(n) + QStringLiteral("/") +
+                               QString::number(kSlotCount));
+    if (state_.TimeCountMode) state_.TimeCountStart = ticks_.Now();
+  } catch (const std::exception& e) {
+    ReportUnexpected(e);
+    log_->ShowLastError();
+  }
+}
+
+void MainController::Command1_Click() {
+  try {
+    if (editor_->ValidateInput() != 0 || editor_->GatherRecord() != 0) {
+      log_->ShowLastError();
+      return;
+    }
+    const int row = form_.lstBusyo->currentRow();
+    if (row < 0) {
+      state_.Failures.LastErrorMessage = kNoLineSelectedMessage;
+      log_->ShowLastError();
+      return;
+    }
+    if (WriteOfficerRecord(state_, int16_t(row + 1)) != 0) {
+      log_->ShowLastError();
+      return;
+    }
+    const QString familyName = form_.txtName[0]->text();
+    const QString givenName = form_.txtName[1]->text();
+    if (!state_.TimeCountMode) {
+      log_->Append(SaveLogLine(familyName, givenName));
+      return;
+    }
+    const uint32_t now = ticks_.Now();
+    const QString timeText = TimeTextBetween(state_.TimeCountStart, now);
+    QString comment;
+    TimeCountComment(timeText, comment);
+    log_->Append(SaveLogLine(familyName, givenName, timeText, comment));
+    state_.TimeCountStart = now;
+  } catch (const std::exception& e) {
+    ReportUnexpected(e);
+    log_->ShowLastError();
+  }
+}
+
+void MainController::Command4_Click() {
+  try {
+    int row = form_.lstBusyo->currentRow();
+    if (LoadOfficerData(0, 0) != 0) {
+      log_->ShowLastError();
+      return;
+    }
+    log_->FlushNotices();
+    // With no line selected, line 0 is read so that the record buffer and the
+    // selection agree again.
+    if (row < 0 || row >= form_.lstBusyo->count()) row = 0;
+    if (form_.lstBusyo->currentRow() == row) {
+      lstBusyo_Click(row);
+    } else {
+      form_.lstBusyo->setCurrentRow(row);
+    }
+  } catch (const std::exception& e) {
+    ReportUnexpected(e);
+    log_->ShowLastError();
+  }
+}
+
+void MainController::Command2_Click() {
+  try {
+    QStringList lines;
+    if (BackupDataFile(state_, *prompts_, form_.windowTitle(), lines) != 0) {
+      log_->ShowLastError();
+      return;
+    }
+    log_->Append(lines);
+  } catch (const std::exception& e) {
+    ReportUnexpected(e);
+    log_->ShowLastError();
+  }
+}
+
+void MainController::Form_KeyUp(int keyCode) {
+  switch (keyCode) {
+    case kKeyCodeF1:
+      Command1_Click();
+      break;
+    case kKeyCodeF5:
+      Command4_Click();
+      break;
+    case kKeyCodeF9:
+      Command2_Click();
+      break;
+    case kKeyCodeF12:
+      ToggleTimeCountMode();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainController::ToggleTimeCountMode() {
+  if (!state_.TimeCountMode) {
+    state_.TimeCountMode = true;
+    log_->Append(kTimeCountOnMessage);
+    state_.TimeCountStart = ticks_.Now();
+  } else {
+    state_.TimeCountMode = false;
+    log_->Append(kTimeCountOffMessage);
+  }
+}
+
+}  // namespace karuvel

@@ -1,0 +1,313 @@
+#include "app/MainController.h"
+#include "app/frmMain.h"
+#include "datafile/DataFile.h"
+#include "editor/MessageLog.h"
+#include "platform/widgets/QtUserPrompts.h"
+#include "demodata/DemoData.h"
+#include "ManualTicks.h"
+#include "QtTestApp.h"
+#include "ScriptedPrompts.h"
+#include "TestFiles.h"
+#include "text/Cp932.h"
+#include "widgets/ListBox.h"
+#include "widgets/TextBox.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace karuvel {
+namespace {
+
+using testing::ManualTicks;
+using testing::ReadBytes;
+using testing::ScriptedPrompts;
+using testing::WriteBytes;
+using demo::kDemoNameFileName;
+using demo::LayOutDemo;
+
+qint64 SlotOffset(int slot) { return kHeaderSize + qint64(slot - 1) * kRecordSize; }
+
+// Offsets of a record that the editor never writes.
+std::set<int> UntouchedOffsets() {
+  std::set<int> offsets{62, 69, 4, 9, 14, 39, 52};
+  auto range = [&](int first, int last) {
+    for (int i = first; i <= last; ++i) offsets.insert(i);
+  };
+  range(72, 74);
+  range(95, 99);
+  range(101, 106);
+  range(119, 123);
+  range(125, 128);
+  range(133, 134);
+  range(144, 734);
+  range(741, 756);
+  return offsets;
+}
+
+class MainControllerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing::EnsureQApplication(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    ASSERT_TRUE(LayOutDemo(dir.path(), &error)) << error.toStdString();
+    state.ProgramFolder = dir.path();
+    dataPath = QDir(dir.path()).filePath(QStringLiteral("data/MakeData.s11"));
+  }
+
+  MainController::StartupResult Start(UserPrompts* with = nullptr) {
+    form = std::make_unique<frmMain>();
+    controller = std::make_unique<MainController>(*form, state, with ? *with : prompts, ticks);
+    return controller->Form_Load();
+  }
+
+  void StartAndShow() {
+    ASSERT_TRUE(Start().ok);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  QStringList LogLines() const {
+    QStringList lines;
+    for (int i = 0; i < form->lstMsg->count(); ++i) lines.append(form->lstMsg->item(i)->text());
+    return lines;
+  }
+
+  int LinesStartingWith(const QString& start) const {
+    int n = 0;
+    for (const QString& line : LogLines()) n += line.startsWith(start) ? 1 : 0;
+    return n;
+  }
+
+  QTemporaryDir dir;
+  QString dataPath;
+  ProgramState state;
+  ScriptedPrompts prompts;
+  ManualTicks ticks;
+  std::unique_ptr<frmMain> form;
+  std::unique_ptr<MainController> controller;
+};
+
+TEST_F(MainControllerTest, StartupOnTheDemoDataSelectsTheFirstLine) {
+  const auto started = Start();
+  ASSERT_TRUE(started.ok) << started.message.toStdString();
+  EXPECT_EQ(form->lstBusyo->count(), 150);
+  EXPECT_EQ(form->lstB_No->count(), 950);
+  EXPECT_EQ(form->lstBusyo->currentRow(), 0);
+  EXPECT_EQ(form->lblBusyoCnt->text(), QStringLiteral("001/150"));
+  EXPECT_EQ(form->txtName[0]->text(), QStringLiteral("佐藤"));
+  EXPECT_EQ(form->lstBusyo->item(2)->text(), QStringLiteral("山田太郎"));
+  EXPECT_EQ(form->lstB_No->entryText(802), QStringLiteral("852 山田太郎"));
+  EXPECT_EQ(form->Combo1[0]->count(), 6);
+  EXPECT_EQ(prompts.shown.size(), 0);
+
+  form->lstBusyo->setCurrentRow(149);
+  EXPECT_EQ(form->lblBusyoCnt->text(), QStringLiteral("150/150"));
+  EXPECT_TRUE(state.RecordBufferValid);
+}
+
+TEST_F(MainControllerTest, MissingConfigurationShowsItsBoxAndNeverLoadsTheNames) {
+  QFile::remove(QDir(dir.path()).filePath(kConfigFileName));
+  const auto started = Start();
+  EXPECT_FALSE(started.ok);
+  EXPECT_FALSE(started.needsErrorBox);  // the box was shown already
+  ASSERT_EQ(prompts.shown.size(), 1);
+  EXPECT_EQ(prompts.shown[0].text, QStringLiteral("San11.iniが存在しません(x_x)"));
+  EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Karuvels11"));
+  EXPECT_TRUE(state.NameFileBytes.isEmpty());
+  EXPECT_EQ(form->lstB_No->count(), 0);
+  EXPECT_EQ(started.message, QStringLiteral("San11.iniが存在しません(x_x)"));
+}
+
+TEST_F(MainControllerTest, MissingConfigurationShowsTheRealMessageBox) {
+  QFile::remove(QDir(dir.path()).filePath(kConfigFileName));
+  QWidget owner;
+  QtUserPrompts real(&owner);
+  QString boxText;
+  QTimer::singleShot(0, [&] {
+    std::function<void()> close = [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxText = box->text();
+        box->button(QMessageBox::Ok)->click();
+      } else {
+        QTimer::singleShot(5, close);
+      }
+    };
+    close();
+  });
+  const auto started = Start(&real);
+  EXPECT_FALSE(started.ok);
+  EXPECT_EQ(boxText, QStringLiteral("San11.iniが存在しません(x_x)"));
+  EXPECT_TRUE(state.NameFileBytes.isEmpty());
+}
+
+TEST_F(MainControllerTest, ShortNameFileFailsAfterItsLinesAndAsksForAnErrorBox) {
+  QByteArray names;
+  for (int i = 0; i < 799; ++i) names += "name\r";
+  ASSERT_TRUE(WriteBytes(QDir(dir.path()).filePath(kDemoNameFileName), names));
+  const auto started = Start();
+  EXPECT_FALSE(started.ok);
+  EXPECT_TRUE(started.needsErrorBox);
+  EXPECT_FALSE(started.message.isEmpty());
+  EXPECT_EQ(form->lstB_No->count(), 799);
+  EXPECT_EQ(form->lstBusyo->count(), 0);
+  EXPECT_EQ(prompts.shown.size(), 0);
+}
+
+TEST_F(MainControllerTest, MissingNameFileShowsItsBox) {
+  QFile::remove(QDir(dir.path()).filePath(kDemoNameFileName));
+  const auto started = Start();
+  EXPECT_FALSE(started.ok);
+  EXPECT_FALSE(started.needsErrorBox);
+  ASSERT_EQ(prompts.count(QStringLiteral("error")), 1);
+  EXPECT_EQ(prompts.shown[0].text, kDemoNameFileName + QStringLiteral("が見つかりません。"));
+}
+
+TEST_F(MainControllerTest, CancelledDialogEndsStartupQuietly) {
+  ASSERT_TRUE(WriteBytes(QDir(dir.path()).filePath(kConfigFileName),
+                         "[PATH]\r\nB_FILENAME=OfficerNames.txt\r\n"));
+  const auto started = Start();
+  EXPECT_FALSE(started.ok);
+  EXPECT_FALSE(started.needsErrorBox);
+  EXPECT_EQ(prompts.count(QStringLiteral("open")), 1);
+  EXPECT_EQ(started.message, QStringLiteral("ファイルパスの取得が出来ませんでした(x_x)"));
+}
+
+TEST_F(MainControllerTest, ReloadKeepsTheLineAndLogsNoErrorForTheClearedList) {
+  ASSERT_TRUE(Start().ok);
+  form->lstBusyo->setCurrentRow(4);
+  const int logBefore = form->lstMsg->count();
+  controller->Command4_Click();
+  EXPECT_EQ(form->lstMsg->count(), logBefore);
+  EXPECT_EQ(form->lstBusyo->currentRow(), 4);
+  EXPECT_EQ(form->lblBusyoCnt->text(), QStringLiteral("005/150"));
+  EXPECT_TRUE(state.RecordBufferValid);
+}
+
+TEST_F(MainControllerTest, SavingSlotSevenChangesOnlyOwnedBytesOfThatSlot) {
+  ASSERT_TRUE(Start().ok);
+  const QByteArray before = ReadBytes(dataPath);
+  form->lstBusyo->setCurrentRow(6);
+  form->txtName[0]->setText(QStringLiteral("李"));
+  controller->Command1_Click();
+  EXPECT_EQ(LogLines().last(), QStringLiteral("保存しました : 李誠"));
+
+  const QByteArray after = ReadBytes(dataPath);
+  ASSERT_EQ(after.size(), before.size());
+  const qint64 start = SlotOffset(7);
+  const std::set<int> untouched = UntouchedOffsets();
+  for (qint64 i = 0; i < after.size(); ++i) {
+    if (after[i] == before[i]) continue;
+    ASSERT_TRUE(i >= start && i < start + kRecordSize) << "byte " << i << " outside slot 7";
+    EXPECT_EQ(untouched.count(int(i - start)), 0u) << "record byte " << (i - start);
+  }
+  const QByteArray li = *EncodeCp932(QStringLiteral("李"));
+  EXPECT_EQ(after.mid(start, 4), li + QByteArray(2, '\0'));
+
+  // The list keeps the old name until a reload, which then shows the new one.
+  EXPECT_EQ(form->lstBusyo->item(6)->text(), QStringLiteral("伊藤誠"));
+  controller->Command4_Click();
+  EXPECT_EQ(form->lstBusyo->item(6)->text(), QStringLiteral("李誠"));
+  EXPECT_EQ(form->lstBusyo->currentRow(), 6);
+}
+
+TEST_F(MainControllerTest, ReloadDropsUnsavedEdits) {
+  ASSERT_TRUE(Start().ok);
+  form->txtName[0]->setText(QStringLiteral("李"));
+  controller->Form_KeyUp(kKeyCodeF5);
+  EXPECT_EQ(form->txtName[0]->text(), QStringLiteral("佐藤"));
+}
+
+TEST_F(MainControllerTest, SaveIsRefusedAfterAFailedRead) {
+  ASSERT_TRUE(Start().ok);
+  const QByteArray before = ReadBytes(dataPath);
+  const QString hidden = dataPath + QStringLiteral(".away");
+  ASSERT_TRUE(QFile::rename(dataPath, hidden));
+  form->lstBusyo->setCurrentRow(2);  // the dialog is cancelled
+  EXPECT_EQ(prompts.count(QStringLiteral("open")), 1);
+  EXPECT_FALSE(state.RecordBufferValid);
+  ASSERT_TRUE(QFile::rename(hidden, dataPath));
+
+  const int saves = LinesStartingWith(QStringLiteral("保存しました"));
+  controller->Command1_Click();
+  EXPECT_EQ(LinesStartingWith(QStringLiteral("保存しました")), saves);
+  EXPECT_FALSE(LogLines().last().isEmpty());
+  EXPECT_EQ(ReadBytes(dataPath), before);
+
+  // Reading the line again makes saving possible again.
+  form->lstBusyo->setCurrentRow(3);
+  form->lstBusyo->setCurrentRow(2);
+  controller->Command1_Click();
+  EXPECT_EQ(LogLines().last(), QStringLiteral("保存しました : 山田太郎"));
+}
+
+TEST_F(MainControllerTest, HoldingF1DownSavesOnce) {
+  StartAndShow();
+  form->txtParam[0]->setFocus();
+  QWindow* window = form->windowHandle();
+  for (int i = 0; i < 5; ++i) {
+    QTest::sendKeyEvent(QTest::Press, window, Qt::Key_F1, QString(), Qt::NoModifier);
+    QTest::simulateEvent(window, false, Qt::Key_F1, Qt::NoModifier, QString(), true);
+  }
+  QTest::keyRelease(window, Qt::Key_F1);
+  EXPECT_EQ(LinesStartingWith(QStringLiteral("保存しました")), 1);
+}
+
+TEST_F(MainControllerTest, FunctionKeysWorkWhereverTheFocusIs) {
+  StartAndShow();
+  form->txtName[1]->setFocus();
+  QTest::keyRelease(form->windowHandle(), Qt::Key_F9);
+  EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("data/BackUp_MakeData.s11"))));
+  EXPECT_EQ(LogLines().mid(LogLines().size() - 2),
+            (QStringList{QStringLiteral("念のためバックアップしておきました"),
+                         QStringLiteral("ファイル名 : BackUp_MakeData.s11")}));
+  form->lstBusyo->setFocus();
+  QTest::keyRelease(form->windowHandle(), Qt::Key_F12);
+  EXPECT_EQ(LogLines().last(), QStringLiteral("タイムカウントモード オン(*_*)ｷﾗｰﾝ"));
+  QTest::keyRelease(form->windowHandle(), Qt::Key_F12);
+  EXPECT_EQ(LogLines().last(), QStringLiteral("タイムカウント オフ(x_x)"));
+}
+
+TEST_F(MainControllerTest, TimedSaveReportsTheTimeSinceTheSelection) {
+  ASSERT_TRUE(Start().ok);
+  ticks.now = 0xFFFFF000u;  // the tick count passes the end of its range meanwhile
+  controller->ToggleTimeCountMode();
+  form->lstBusyo->setCurrentRow(2);
+  ticks.now += 9999;
+  controller->Command1_Click();
+  EXPECT_EQ(LogLines().last(),
+            QStringLiteral("保存しました : 山田太郎 (所要時間：9.999 <やったねゾロ目！(*_*)>)"));
+
+  // The next timed save counts from the last one.
+  ticks.now += 81;
+  controller->Command1_Click();
+  EXPECT_EQ(LogLines().last(),
+            QStringLiteral("保存しました : 山田太郎 (所要時間：0.081 <シャア専用機もビックリ！(*_*)>)"));
+}
+
+TEST_F(MainControllerTest, BackupQuestionNoDoesNothing) {
+  ASSERT_TRUE(Start().ok);
+  controller->Command2_Click();
+  const int lines = form->lstMsg->count();
+  prompts.yesNoAnswers = {false};
+  controller->Command2_Click();
+  EXPECT_EQ(prompts.count(QStringLiteral("question")), 1);
+  EXPECT_EQ(prompts.shown.last().title, QStringLiteral("Karuvel-s11"));
+  EXPECT_EQ(form->lstMsg->count(), lines);
+}
+
+}  // namespace
+}  // namespace karuvel

@@ -1,0 +1,17 @@
+#pragma once
+// The one application object of a widget test program, made on first use.
+
+#include <QApplication>
+
+namespace karuvel::testing {
+
+inline void EnsureQApplication() {
+  if (QApplication::instance() != nullptr) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "karuvel_test";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+}  // namespace karuvel::testing
