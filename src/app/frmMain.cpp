@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -46,27 +45,22 @@ OptionGroup* GroupOf(const BuiltControls& controls, QWidget* button) {
   return controls.groups.at(button->parentWidget());
 }
 
-// The window icon: a white brush-stroke emblem on a deep red seal, 32 x 32.
+// The window icon: the character 将 (an officer) in white on a deep red seal,
+// 32 x 32.
 QIcon MakeWindowIcon() {
   QPixmap pixmap(32, 32);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setPen(QPen(QColor(0x60, 0x10, 0x10), 1.5));
   painter.setBrush(QColor(0xb0, 0x20, 0x20));
   painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
-  QPen stroke(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  painter.setPen(stroke);
-  painter.setBrush(Qt::NoBrush);
-  painter.drawLine(QPointF(8, 9), QPointF(24, 9));    // top bar
-  painter.drawLine(QPointF(16, 6), QPointF(16, 26));  // spine
-  painter.drawLine(QPointF(7, 17), QPointF(25, 17));  // middle bar
-  QPainterPath sweep(QPointF(16, 17));
-  sweep.quadTo(QPointF(12, 23), QPointF(7, 26));  // left sweep
-  painter.drawPath(sweep);
-  QPainterPath sweepRight(QPointF(16, 17));
-  sweepRight.quadTo(QPointF(20, 23), QPointF(25, 26));  // right sweep
-  painter.drawPath(sweepRight);
+  QFont glyph = ProgramFont(Typeface::Gothic, 10, true);
+  glyph.setPixelSize(22);
+  painter.setFont(glyph);
+  painter.setPen(Qt::white);
+  painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("将"));
   return QIcon(pixmap);
 }
 
