@@ -1,5 +1,6 @@
 // The window's option groups and list boxes.
 
+#include "QtTestApp.h"
 #include "app/frmMain.h"
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
@@ -16,6 +17,7 @@ namespace {
 
 class FrmMainOptionTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { testing::EnsureQApplication(); }
   void SetUp() override {
     window.show();
     QApplication::setActiveWindow(&window);

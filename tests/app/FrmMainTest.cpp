@@ -1,6 +1,7 @@
 // The main window as a whole: window properties, start-up contents, fonts,
 // input-method modes, the tab order and the key preview.
 
+#include "QtTestApp.h"
 #include "app/frmMain.h"
 #include "platform/widgets/InputMethodMode.h"
 #include "state/ProgramState.h"
@@ -29,24 +30,9 @@
 namespace karuvel {
 namespace {
 
-// Every test program in this folder shares one application object; it is made
-// here, before the first test, unless something else made it already.
-class QtApplicationEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
-};
-::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
 class FrmMainTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { testing::EnsureQApplication(); }
   void ShowActive() {
     window.show();
     QApplication::setActiveWindow(&window);

@@ -1,6 +1,7 @@
 // The window's text boxes: length limit, key signals, the change signal under
 // nesting, select-all on every way of gaining the focus.
 
+#include "QtTestApp.h"
 #include "app/frmMain.h"
 #include "widgets/TextBox.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 class FrmMainTextBoxTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { testing::EnsureQApplication(); }
   void SetUp() override {
     window.show();
     QApplication::setActiveWindow(&window);

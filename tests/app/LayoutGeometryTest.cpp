@@ -1,6 +1,7 @@
 // Positions and captions of the main window's controls against the form's
 // own twips values (15 twips a pixel at 96 DPI).
 
+#include "QtTestApp.h"
 #include "app/Layout.h"
 #include "app/frmMain.h"
 #include "widgets/Frame.h"
@@ -34,6 +35,7 @@ TEST(LayoutTest, TwipsBecomePixelsAtTheLogicalResolution) {
 
 class LayoutGeometryTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { testing::EnsureQApplication(); }
   void SetUp() override { ASSERT_DOUBLE_EQ(window.screen()->logicalDotsPerInch(), 96.0); }
   frmMain window;
 };
