@@ -1,8 +1,12 @@
-// The window's text boxes: length limit, key signals, the change signal under
-// nesting, select-all on every way of gaining the focus.
+// The window's controls at work: the text boxes (length limit, key signals, the
+// change signal under nesting, select-all on every way of gaining the focus),
+// the option groups and the list boxes.
 
 #include "QtTestApp.h"
 #include "app/frmMain.h"
+#include "widgets/ListBox.h"
+#include "widgets/OptionButton.h"
+#include "widgets/OptionGroup.h"
 #include "widgets/TextBox.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +20,8 @@
 namespace karuvel {
 namespace {
 
-class FrmMainTextBoxTest : public ::testing::Test {
+// The window shown and active, so that focus and mouse clicks work.
+class FrmMainControlsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::EnsureQApplication(); }
   void SetUp() override {
@@ -33,10 +38,18 @@ class FrmMainTextBoxTest : public ::testing::Test {
     commit.setCommitString(text);
     QCoreApplication::sendEvent(box, &commit);
   }
+  static void Click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  }
+  std::vector<OptionGroup*> Groups() const {
+    return {window.optSeiGroup,     window.optSeikakuGroup,   window.optOnseiGroup,
+            window.optKuchouGroup,  window.optKanshitsuGroup, window.optSeichouGroup,
+            window.optNouryokuGroup};
+  }
   frmMain window;
 };
 
-TEST_F(FrmMainTextBoxTest, TypingStopsAtTheLimitAndZeroMeansNone) {
+TEST_F(FrmMainControlsTest, TypingStopsAtTheLimitAndZeroMeansNone) {
   TextBox* surname = Focused(window.txtName[0]);  // limit 2 as the form stores it
   QTest::keyClicks(surname, QStringLiteral("abc"));
   EXPECT_EQ(surname->text(), QStringLiteral("ab"));
@@ -47,7 +60,7 @@ TEST_F(FrmMainTextBoxTest, TypingStopsAtTheLimitAndZeroMeansNone) {
   EXPECT_EQ(surname->text(), QStringLiteral("ab") + longText);
 }
 
-TEST_F(FrmMainTextBoxTest, LoweringTheLimitKeepsTheTextButRefusesMore) {
+TEST_F(FrmMainControlsTest, LoweringTheLimitKeepsTheTextButRefusesMore) {
   TextBox* reading = Focused(window.txtName[3]);
   reading->setText(QStringLiteral("ｶﾝｳﾝﾁｮｳｳﾝﾁｮｳﾋ"));
   reading->setTextLimit(2);
@@ -66,7 +79,7 @@ TEST_F(FrmMainTextBoxTest, LoweringTheLimitKeepsTheTextButRefusesMore) {
   EXPECT_EQ(reading->text(), QStringLiteral("xy"));
 }
 
-TEST_F(FrmMainTextBoxTest, KeyDownRunsBeforeTheLimitIsApplied) {
+TEST_F(FrmMainControlsTest, KeyDownRunsBeforeTheLimitIsApplied) {
   // The name boxes lift their limit on every key going down.
   TextBox* surname = Focused(window.txtName[0]);
   QObject::connect(surname, &TextBox::keyDown, surname, [surname] { surname->setTextLimit(0); });
@@ -77,7 +90,7 @@ TEST_F(FrmMainTextBoxTest, KeyDownRunsBeforeTheLimitIsApplied) {
   EXPECT_EQ(surname->text(), QStringLiteral("abc"));
 }
 
-TEST_F(FrmMainTextBoxTest, InputMethodCommitIsCutToWhatFits) {
+TEST_F(FrmMainControlsTest, InputMethodCommitIsCutToWhatFits) {
   TextBox* surname = Focused(window.txtName[0]);
   surname->setText(QStringLiteral("山"));
   Commit(surname, QStringLiteral("田中村"));
@@ -95,7 +108,7 @@ TEST_F(FrmMainTextBoxTest, InputMethodCommitIsCutToWhatFits) {
   EXPECT_EQ(surname->text(), QStringLiteral("山田中村"));
 }
 
-TEST_F(FrmMainTextBoxTest, PasteIsCutToWhatFits) {
+TEST_F(FrmMainControlsTest, PasteIsCutToWhatFits) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setText(QStringLiteral("田中村"));
   if (clipboard->text() != QStringLiteral("田中村")) GTEST_SKIP() << "no clipboard here";
@@ -105,7 +118,7 @@ TEST_F(FrmMainTextBoxTest, PasteIsCutToWhatFits) {
   EXPECT_EQ(surname->text(), QStringLiteral("山田"));
 }
 
-TEST_F(FrmMainTextBoxTest, SwallowedEnterFiresNeitherReturnPressedNorEditingFinished) {
+TEST_F(FrmMainControlsTest, SwallowedEnterFiresNeitherReturnPressedNorEditingFinished) {
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
     TextBox* box = Focused(window.txtParam[4]);
     QList<int> characters;
@@ -128,7 +141,7 @@ TEST_F(FrmMainTextBoxTest, SwallowedEnterFiresNeitherReturnPressedNorEditingFini
   }
 }
 
-TEST_F(FrmMainTextBoxTest, ChangeHandlerMaySetTheTextAgainFromInside) {
+TEST_F(FrmMainControlsTest, ChangeHandlerMaySetTheTextAgainFromInside) {
   TextBox* box = window.txtParam[0];
   QStringList seen;
   QObject::connect(box, &QLineEdit::textChanged, box, [box, &seen](const QString& text) {
@@ -149,7 +162,7 @@ TEST_F(FrmMainTextBoxTest, ChangeHandlerMaySetTheTextAgainFromInside) {
 
 enum class FocusWay { Tab, SetFocus, MouseClick };
 
-TEST_F(FrmMainTextBoxTest, SelectAllHoldsForTabSetFocusAndMouseClick) {
+TEST_F(FrmMainControlsTest, SelectAllHoldsForTabSetFocusAndMouseClick) {
   for (FocusWay way : {FocusWay::Tab, FocusWay::SetFocus, FocusWay::MouseClick}) {
     TextBox* box = window.txtParam[1];
     box->setText(QStringLiteral("123"));
@@ -177,6 +190,114 @@ TEST_F(FrmMainTextBoxTest, SelectAllHoldsForTabSetFocusAndMouseClick) {
     EXPECT_EQ(box->selectedText(), QStringLiteral("123")) << w;
     QObject::disconnect(connection);
   }
+}
+
+TEST_F(FrmMainControlsTest, EveryGroupHoldsItsArrayAndStartsWithNoneOn) {
+  const int sizes[] = {2, 4, 6, 10, 3, 4, 2};
+  const std::vector<OptionGroup*> groups = Groups();
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    EXPECT_EQ(groups[g]->count(), sizes[g]) << g;
+    EXPECT_EQ(groups[g]->checkedIndex(), -1) << g;
+  }
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(window.optKuchouGroup->button(i), window.optKuchou[i]);
+}
+
+TEST_F(FrmMainControlsTest, SelectingInOneGroupLeavesTheOthersAlone) {
+  Click(window.optOnsei[4]);
+  Click(window.optSeikaku[2]);
+  EXPECT_EQ(window.optSeikakuGroup->checkedIndex(), 2);
+  EXPECT_EQ(window.optOnseiGroup->checkedIndex(), 4);
+  EXPECT_EQ(window.optKuchouGroup->checkedIndex(), -1);
+
+  Click(window.optSeikaku[1]);
+  EXPECT_EQ(window.optSeikakuGroup->checkedIndex(), 1);
+  EXPECT_FALSE(window.optSeikaku[2]->isChecked());
+  EXPECT_EQ(window.optOnseiGroup->checkedIndex(), 4);
+
+  // Clicking the selected button keeps it selected.
+  Click(window.optSeikaku[1]);
+  EXPECT_EQ(window.optSeikakuGroup->checkedIndex(), 1);
+
+  Click(window.optSei[1]);
+  Click(window.optSei[0]);
+  EXPECT_EQ(window.optSeiGroup->checkedIndex(), 0);
+  EXPECT_EQ(window.optSeikakuGroup->checkedIndex(), 1);
+}
+
+TEST_F(FrmMainControlsTest, GroupCanBeSetAndClearedByIndex) {
+  QSignalSpy changes(window.optKuchouGroup, &OptionGroup::checkedIndexChanged);
+  window.optKuchouGroup->setChecked(9);
+  EXPECT_TRUE(window.optKuchou[9]->isChecked());
+  window.optKuchouGroup->setChecked(3);
+  EXPECT_EQ(window.optKuchouGroup->checkedIndex(), 3);
+  EXPECT_FALSE(window.optKuchou[9]->isChecked());
+  window.optKuchouGroup->setChecked(-1);
+  EXPECT_EQ(window.optKuchouGroup->checkedIndex(), -1);
+  for (OptionButton* b : window.optKuchou) EXPECT_FALSE(b->isChecked());
+  ASSERT_EQ(changes.count(), 3);
+  EXPECT_EQ(changes.at(2).at(0).toInt(), -1);
+}
+
+TEST_F(FrmMainControlsTest, SexButtonReportsEnterAndCanSwallowIt) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    OptionButton* male = window.optSei[0];
+    male->setFocus(Qt::OtherFocusReason);
+    QList<int> characters;
+    auto connection = QObject::connect(male, &OptionButton::characterKey, male,
+                                       [&characters](int character, bool* swallow) {
+                                         characters.append(character);
+                                         *swallow = true;
+                                       });
+    QTest::keyClick(male, key);
+    EXPECT_EQ(characters, QList<int>{13}) << key;
+    EXPECT_EQ(window.optSeiGroup->checkedIndex(), -1) << key;
+    QObject::disconnect(connection);
+  }
+}
+
+TEST_F(FrmMainControlsTest, TickListSetsReadsAndClearsTicks) {
+  CheckListBox* list = window.lstB_No;
+  list->addEntry(QStringLiteral("000 曹操"));
+  list->addEntry(QStringLiteral("001 劉備"));
+  list->addEntry(QStringLiteral("002 孫権"));
+  EXPECT_EQ(list->count(), 3);
+  EXPECT_EQ(list->entryText(1), QStringLiteral("001 劉備"));
+  EXPECT_FALSE(list->isTicked(1));
+  list->setTicked(1, true);
+  list->setTicked(2, true);
+  list->setTicked(2, false);
+  EXPECT_TRUE(list->isTicked(1));
+  EXPECT_FALSE(list->isTicked(2));
+  EXPECT_EQ(list->currentRow(), -1);  // a tick is not a selection
+
+  // The user ticks with Space on the current entry.
+  list->setFocus(Qt::OtherFocusReason);
+  list->setCurrentRow(2);
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_TRUE(list->isTicked(2));
+
+  list->clear();
+  EXPECT_EQ(list->count(), 0);
+  EXPECT_FALSE(list->isTicked(0));
+  EXPECT_TRUE(list->entryText(0).isEmpty());
+}
+
+TEST_F(FrmMainControlsTest, ListSelectionSignalFollowsMouseKeyboardAndProgram) {
+  ListBox* list = window.lstBusyo;
+  for (const char* name : {"曹操", "劉備", "孫権"}) list->addItem(QString::fromUtf8(name));
+  QSignalSpy changes(list, &ListBox::selectionChanged);
+
+  list->setCurrentRow(0);
+  list->setCurrentRow(0);  // the current row again: nothing
+  list->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(list, Qt::Key_Down);
+  const QRect third = list->visualItemRect(list->item(2));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+  list->clear();
+
+  QList<int> rows;
+  for (const QList<QVariant>& args : changes) rows.append(args.at(0).toInt());
+  EXPECT_EQ(rows, (QList<int>{0, 1, 2, -1}));
 }
 
 }  // namespace
