@@ -12,8 +12,8 @@ namespace karuvel {
 
 namespace {
 
-constexpr int32_t kByteMaximum = 255;     // abilities, aptitudes, model parts
-constexpr int32_t kYearMaximum = 65535;   // the year boxes, 寿命 among them
+constexpr int32_t kByteMaximum = 255;    // abilities, aptitudes, model parts
+constexpr int32_t kYearMaximum = 65535;  // the year boxes, 寿命 among them
 
 constexpr int kBirthYear = 0;  // txtYY: 生年 登場年 寿命 没年
 constexpr int kFirstYear = 1;
@@ -35,8 +35,9 @@ FieldRules::FieldRules(frmMain& form, QObject* parent) : QObject(parent), form_(
     TextBox* box = form_.txtParam[size_t(i)];
     connectClamp(box, 0, kByteMaximum);
     connectSelectAll(box);
-    QWidget* next = i + 1 < int(form_.txtParam.size()) ? static_cast<QWidget*>(form_.txtParam[size_t(i + 1)])
-                                                        : form_.optSeichou[0];
+    QWidget* next = i + 1 < int(form_.txtParam.size())
+                        ? static_cast<QWidget*>(form_.txtParam[size_t(i + 1)])
+                        : form_.optSeichou[0];
     OnEnterKey(box, this, [next] { MoveFocusTo(next); });
     connect(box, &TextBox::focusLost, this, &FieldRules::UpdateCombatPreview);
   }

@@ -25,11 +25,12 @@ void RepairText(TextBox& box, const QString& repaired);
 // from it, so that neither returnPressed nor editingFinished fire.
 template <typename Control, typename Action>
 void OnEnterKey(Control* control, QObject* context, Action action) {
-  QObject::connect(control, &Control::characterKey, context, [action](int character, bool* swallow) {
-    if (character != kEnterCharacter) return;
-    action();
-    *swallow = true;
-  });
+  QObject::connect(control, &Control::characterKey, context,
+                   [action](int character, bool* swallow) {
+                     if (character != kEnterCharacter) return;
+                     action();
+                     *swallow = true;
+                   });
 }
 
 class FieldRules : public QObject {

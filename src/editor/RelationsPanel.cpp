@@ -75,7 +75,8 @@ void RelationsPanel::ShowRelationName(int k) {
 QStringList RelationsPanel::ReferenceEntries() const {
   QStringList entries;
   entries.reserve(form_.lstB_No->count());
-  for (int row = 0; row < form_.lstB_No->count(); ++row) entries.append(form_.lstB_No->entryText(row));
+  for (int row = 0; row < form_.lstB_No->count(); ++row)
+    entries.append(form_.lstB_No->entryText(row));
   return entries;
 }
 
