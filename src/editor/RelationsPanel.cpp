@@ -68,8 +68,14 @@ void RelationsPanel::txtB_No_Change(int k) {
 
 void RelationsPanel::ShowRelationName(int k) {
   const std::optional<int32_t> number = RefNoFromText(form_.txtB_No[size_t(k)]->text());
-  form_.txtB_Name[size_t(k)]->setText(number ? LookupOfficerName(ReferenceEntries(), *number)
-                                             : QString());
+  SetRelationName(size_t(k), number ? LookupOfficerName(ReferenceEntries(), *number) : QString());
+}
+
+void RelationsPanel::SetRelationName(size_t k, const QString& name) {
+  TextBox& box = *form_.txtB_Name[k];
+  box.setText(name);
+  // A name wider than its box shows its beginning, the family name.
+  box.setCursorPosition(0);
 }
 
 QStringList RelationsPanel::ReferenceEntries() const {
@@ -95,7 +101,7 @@ void RelationsPanel::cmdB_No_Click(int index) {
     if (row.number.isEmpty()) continue;
     const size_t field = size_t(target.firstField) + i;
     form_.txtB_No[field]->setText(row.number);
-    form_.txtB_Name[field]->setText(row.name);
+    SetRelationName(field, row.name);
   }
   ClearRefSelection();
 }

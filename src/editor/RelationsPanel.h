@@ -53,6 +53,7 @@ class RelationsPanel : public QObject {
 
  private:
   void txtB_No_Change(int k);
+  void SetRelationName(size_t k, const QString& name);
 
   frmMain& form_;
   ProgramState& state_;

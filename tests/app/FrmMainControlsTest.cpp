@@ -257,11 +257,11 @@ TEST_F(FrmMainControlsTest, SexButtonReportsEnterAndCanSwallowIt) {
 
 TEST_F(FrmMainControlsTest, TickListSetsReadsAndClearsTicks) {
   CheckListBox* list = window.lstB_No;
-  list->addEntry(QStringLiteral("000 曹操"));
-  list->addEntry(QStringLiteral("001 劉備"));
-  list->addEntry(QStringLiteral("002 孫権"));
+  list->addEntry(QStringLiteral("000 青木"));
+  list->addEntry(QStringLiteral("001 石川"));
+  list->addEntry(QStringLiteral("002 前田"));
   EXPECT_EQ(list->count(), 3);
-  EXPECT_EQ(list->entryText(1), QStringLiteral("001 劉備"));
+  EXPECT_EQ(list->entryText(1), QStringLiteral("001 石川"));
   EXPECT_FALSE(list->isTicked(1));
   list->setTicked(1, true);
   list->setTicked(2, true);
@@ -284,7 +284,7 @@ TEST_F(FrmMainControlsTest, TickListSetsReadsAndClearsTicks) {
 
 TEST_F(FrmMainControlsTest, ListSelectionSignalFollowsMouseKeyboardAndProgram) {
   ListBox* list = window.lstBusyo;
-  for (const char* name : {"曹操", "劉備", "孫権"}) list->addItem(QString::fromUtf8(name));
+  for (const char* name : {"青木", "石川", "前田"}) list->addItem(QString::fromUtf8(name));
   QSignalSpy changes(list, &ListBox::selectionChanged);
 
   list->setCurrentRow(0);

@@ -95,12 +95,12 @@ TEST_F(FrmMainTest, HiddenDisabledAndLockedControls) {
 TEST_F(FrmMainTest, LockedNameBoxRefusesTypingButSelects) {
   ShowActive();
   TextBox* box = window.txtB_Name[3];
-  box->setText(QStringLiteral("曹操"));
+  box->setText(QStringLiteral("青木"));
   box->setFocus();
   QTest::keyClicks(box, QStringLiteral("x"));
-  EXPECT_EQ(box->text(), QStringLiteral("曹操"));
+  EXPECT_EQ(box->text(), QStringLiteral("青木"));
   box->selectAll();
-  EXPECT_EQ(box->selectedText(), QStringLiteral("曹操"));
+  EXPECT_EQ(box->selectedText(), QStringLiteral("青木"));
 }
 
 TEST_F(FrmMainTest, FontsResolveToIpaFacesInTheirSizes) {

@@ -78,7 +78,7 @@ TEST_F(DataFolderTest, NoStoredFolderAsksAndStoresTheChosenFolder) {
     ProgramState first;
     first.ProgramFolder = dir.path();
     ScriptedPrompts asked;
-    const QString folder = dir.path() + QStringLiteral("/三国 データ");
+    const QString folder = dir.path() + QStringLiteral("/ゲーム データ");
     asked.openAnswers.push_back(folder + QStringLiteral("/MakeData.s11   "));
 
     EXPECT_EQ(GetDataFolder(first, asked), 0);

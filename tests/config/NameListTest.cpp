@@ -73,7 +73,7 @@ TEST_F(NameListTest, EightHundredLinesWithAnyLineEnd) {
 
 TEST_F(NameListTest, LineContentsBecomeNamesWithoutTrailingHalfWidthSpaces) {
   QList<QByteArray> lines(800, QByteArray("x"));
-  lines[5] = Sjis(QStringLiteral("諸葛孔明亮  "));
+  lines[5] = Sjis(QStringLiteral("小野寺健太  "));
   lines[12] = "   ";
   lines[13] = "";
   lines[14] = Sjis(QStringLiteral("　全角 空白　 "));  // only the half-width blanks go
@@ -82,7 +82,7 @@ TEST_F(NameListTest, LineContentsBecomeNamesWithoutTrailingHalfWidthSpaces) {
 
   EXPECT_EQ(FillNameList(state, prompts, entries), 0);
   ASSERT_EQ(entries.size(), 800);
-  EXPECT_EQ(entries[5], QStringLiteral("005 諸葛孔明亮"));
+  EXPECT_EQ(entries[5], QStringLiteral("005 小野寺健太"));
   EXPECT_EQ(entries[12], QStringLiteral("012 "));
   EXPECT_EQ(entries[13], QStringLiteral("013 "));
   EXPECT_EQ(entries[14], QStringLiteral("014 　全角 空白　"));
@@ -187,17 +187,17 @@ TEST_F(NameListTest, UnusableNameFileLeavesADescription) {
 
 TEST(LookupOfficerName, FirstEntryWithTheNumberGivesItsFirstFourCharacters) {
   const QStringList entries{
-      ReferenceEntry(0, QStringLiteral("曹操")),
+      ReferenceEntry(0, QStringLiteral("青木")),
       ReferenceEntry(1, QString()),
       ReferenceEntry(799, QStringLiteral("最後")),
-      ReferenceEntry(850, QStringLiteral("諸葛孔明亮")),
+      ReferenceEntry(850, QStringLiteral("小野寺健太")),
       ReferenceEntry(850, QStringLiteral("二番目")),
       ReferenceEntry(999, QStringLiteral("山田太郎")),
   };
-  EXPECT_EQ(entries[3], QStringLiteral("850 諸葛孔明亮"));
-  EXPECT_EQ(LookupOfficerName(entries, 0), QStringLiteral("曹操"));
+  EXPECT_EQ(entries[3], QStringLiteral("850 小野寺健太"));
+  EXPECT_EQ(LookupOfficerName(entries, 0), QStringLiteral("青木"));
   EXPECT_EQ(LookupOfficerName(entries, 1), QString());
-  EXPECT_EQ(LookupOfficerName(entries, 850), QStringLiteral("諸葛孔明"));
+  EXPECT_EQ(LookupOfficerName(entries, 850), QStringLiteral("小野寺健"));
   EXPECT_EQ(LookupOfficerName(entries, 999), QStringLiteral("山田太郎"));
   EXPECT_EQ(LookupOfficerName(entries, 820), QString());
   EXPECT_EQ(LookupOfficerName(entries, 65535), QString());

@@ -46,9 +46,9 @@ class EditorFixture : public ::testing::Test {
       window.lstB_No->addEntry(ReferenceEntry(number, name));
   }
   static inline const std::vector<std::pair<int32_t, QString>> kEntries = {
-      {0, QStringLiteral("曹操")},       {1, QStringLiteral("劉備")},
-      {5, QStringLiteral("諸葛亮孔明")}, {12, QStringLiteral("孫権")},
-      {77, QStringLiteral("関羽")},      {799, QStringLiteral("張遼")},
+      {0, QStringLiteral("青木")},       {1, QStringLiteral("石川")},
+      {5, QStringLiteral("長谷川浩二")}, {12, QStringLiteral("前田")},
+      {77, QStringLiteral("藤井")},      {799, QStringLiteral("岡本")},
       {850, QStringLiteral("山田太郎")}, {851, QStringLiteral("佐藤一郎")},
   };
   int RowOf(int32_t number) const {

@@ -86,7 +86,7 @@ TEST_F(OfficerEditorTest, ShowsAUsedRecordWithItsDerivedValuesAndRelationNames) 
   EXPECT_EQ(window.txtB_No[3]->text(), QStringLiteral("850"));
   EXPECT_EQ(window.txtB_Name[3]->text(), QStringLiteral("山田太郎"));
   EXPECT_EQ(window.txtB_No[4]->text(), QStringLiteral("77"));
-  EXPECT_EQ(window.txtB_Name[4]->text(), QStringLiteral("関羽"));
+  EXPECT_EQ(window.txtB_Name[4]->text(), QStringLiteral("藤井"));
 
   // Every name box whose text changed went through its change rule (this
   // officer has no 字読み, so that empty box saw no change).
@@ -164,7 +164,7 @@ TEST_F(OfficerEditorTest, OfficerZeroSurvivesShowingAndSaving) {
   PutWord(record, 53, 0, 0);   // face number 0
   Show(record);
   EXPECT_EQ(window.txtB_No[3]->text(), QStringLiteral("000"));
-  EXPECT_EQ(window.txtB_Name[3]->text(), QStringLiteral("曹操"));
+  EXPECT_EQ(window.txtB_Name[3]->text(), QStringLiteral("青木"));
   EXPECT_EQ(window.txtB_No[2]->text(), QStringLiteral("000"));
   EXPECT_EQ(window.txtB_No[0]->text(), QStringLiteral("000"));
 

@@ -60,16 +60,17 @@ TEST_F(RelationsPanelTest, ThreeTickedEntriesGoIntoTheLikedOfficersInListOrder) 
 
   EXPECT_EQ(window.txtB_No[8]->text(), QStringLiteral("005"));
   EXPECT_EQ(window.txtB_Name[8]->text(),
-            QStringLiteral("諸葛亮孔"));  // four characters of the name
+            QStringLiteral("長谷川浩"));  // four characters of the name
+  EXPECT_EQ(window.txtB_Name[8]->cursorPosition(), 0);  // shown from its beginning
   EXPECT_EQ(window.txtB_No[9]->text(), QStringLiteral("077"));
-  EXPECT_EQ(window.txtB_Name[9]->text(), QStringLiteral("関羽"));
+  EXPECT_EQ(window.txtB_Name[9]->text(), QStringLiteral("藤井"));
   EXPECT_EQ(window.txtB_No[10]->text(), QStringLiteral("851"));
   EXPECT_EQ(window.txtB_Name[10]->text(), QStringLiteral("佐藤一郎"));
   // Rows without an entry leave their fields as they were.
   EXPECT_EQ(window.txtB_No[11]->text(), QStringLiteral("799"));
-  EXPECT_EQ(window.txtB_Name[11]->text(), QStringLiteral("張遼"));
+  EXPECT_EQ(window.txtB_Name[11]->text(), QStringLiteral("岡本"));
   EXPECT_EQ(window.txtB_No[12]->text(), QStringLiteral("1"));
-  EXPECT_EQ(window.txtB_Name[12]->text(), QStringLiteral("劉備"));
+  EXPECT_EQ(window.txtB_Name[12]->text(), QStringLiteral("石川"));
   EXPECT_TRUE(TickedRows().empty());
   EXPECT_EQ(window.lstMsg->count(), 0);
 }
@@ -150,8 +151,8 @@ TEST_F(RelationsPanelTest, TypedNumbersAreRepairedAndTheirNameFollows) {
   };
   const TypingCase cases[] = {
       {"850", "850", "山田太郎"},  // new officer 1
-      {"77", "77", "関羽"},
-      {"000", "000", "曹操"},  // officer 0
+      {"77", "77", "藤井"},
+      {"000", "000", "青木"},  // officer 0
       {"0", "0", ""},          // no officer: saved as FF FF
       {"851", "851", "佐藤一郎"},
       {"820", "820", ""},  // a number no entry bears
@@ -194,7 +195,7 @@ TEST_F(RelationsPanelTest, EnterInANumberBoxIsSwallowed) {
   Settle();
   EXPECT_EQ(QApplication::focusWidget(), box);
   EXPECT_EQ(box->text(), QStringLiteral("77"));
-  EXPECT_EQ(window.txtB_Name[8]->text(), QStringLiteral("関羽"));
+  EXPECT_EQ(window.txtB_Name[8]->text(), QStringLiteral("藤井"));
   EXPECT_EQ(returns.count(), 0);
   EXPECT_EQ(finished.count(), 0);
 }
