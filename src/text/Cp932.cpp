@@ -46,6 +46,13 @@ char16_t ControlToIcu(char16_t unit) {
   return unit;
 }
 
+// Leaves the error set, so that encoding stops at any character without a
+// form. ICU's own UCNV_FROM_U_CALLBACK_STOP clears it for default-ignorable
+// characters (U+200B, U+200D, U+00AD, U+FEFF, variation selectors), which
+// then vanish from the bytes.
+void StopFromUnicode(const void*, UConverterFromUnicodeArgs*, const UChar*, int32_t, UChar32,
+                     UConverterCallbackReason, UErrorCode*) {}
+
 struct ConverterCloser {
   void operator()(UConverter* converter) const { ucnv_close(converter); }
 };
@@ -61,8 +68,7 @@ UConverter* Converter() {
       ucnv_setToUCallBack(opened.get(), ReplacementToUnicode, nullptr, nullptr, nullptr, &error);
     }
     if (U_SUCCESS(error)) {
-      ucnv_setFromUCallBack(opened.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                            &error);
+      ucnv_setFromUCallBack(opened.get(), StopFromUnicode, nullptr, nullptr, nullptr, &error);
     }
     if (U_FAILURE(error)) {
       throw std::runtime_error(std::string("code page 932 converter: ") + u_errorName(error));
