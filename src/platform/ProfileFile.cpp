@@ -155,6 +155,18 @@ bool HasSingleByte(QByteArrayView text, char wanted) {
   return false;
 }
 
+// True when a line written for the name reads back as that name: no blanks
+// at its ends, a section name whose last byte does not swallow the closing
+// bracket, a key that does not start a comment or a section line.
+bool ReadsBackAsName(QByteArrayView name, Line::Kind kind) {
+  const QByteArray line = kind == Line::Section ? '[' + name.toByteArray() + ']'
+                                                : name.toByteArray() + '=';
+  Line parsed;
+  parsed.contentEnd = line.size();
+  Classify(line, &parsed);
+  return parsed.kind == kind && Name(line, parsed) == name;
+}
+
 QByteArray LineEndOf(QByteArrayView bytes, const std::vector<Line>& lines) {
   for (const Line& line : lines) {
     if (line.end > line.contentEnd)
@@ -186,6 +198,9 @@ std::optional<QByteArray> ProfileWrite(QByteArrayView fileBytes, QByteArrayView 
   if (HasLineBreakOrNul(section) || HasSingleByte(section, ']')) return std::nullopt;
   if (HasLineBreakOrNul(key) || key.contains('=')) return std::nullopt;
   if (value && HasLineBreakOrNul(*value)) return std::nullopt;
+  if (!ReadsBackAsName(section, Line::Section) || !ReadsBackAsName(key, Line::Key)) {
+    return std::nullopt;
+  }
 
   const std::vector<Line> lines = SplitLines(fileBytes);
   const Place place = Find(fileBytes, lines, section, key);

@@ -28,7 +28,8 @@ uint32_t ProfileRead(QByteArrayView fileBytes, QByteArrayView section, QByteArra
 
 // The file's bytes after the write; nullopt when the value holds CR or LF,
 // or a name cannot be stored (CR, LF or NUL in it, '=' in the key, ']' in
-// the section). A key found has its value replaced on its own line: the key
+// the section, or a name that reading would not find again: blanks at its
+// ends, a key starting with ';' or '[', a section ending in a lead byte). A key found has its value replaced on its own line: the key
 // as written, the '=' and the blanks after it stay. A missing key goes after
 // the last key of its section; a missing section goes at the end of the
 // file. New lines take the file's first line end (CR LF when it has none).
