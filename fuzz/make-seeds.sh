@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Writes the seed corpora under fuzz/corpus/<target>/: fuzz/make-seeds.sh BUILD_DIR
+# BUILD_DIR is any configured build tree; its karuvel_demodata lays out the
+# demo data file whose records seed the record target.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$1
+corpus=$root/fuzz/corpus
+sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
+
+rm -rf "$corpus"
+mkdir -p "$corpus"/{fuzz_profile,fuzz_namelist,fuzz_cp932,fuzz_record}
+
+# fuzz_profile: section, key, default, other section, other key and value,
+# each ended by a backslash and one more byte; then the file; then the last
+# two bytes: the removal flag (odd: remove) and the buffer size (0-64).
+profile() {
+  local name=$1 fields=$2 file=$3 flags=$4
+  { printf '%s' "$fields"; printf '%b' "$file"; printf '%b' "$flags"; } >"$corpus/fuzz_profile/$name"
+}
+profile config-crlf 'PATH\;FILEPATH\;\;PATH\;B_FILENAME\;/home/user/game\;' \
+  '[PATH]\r\nFILEPATH=/srv/data\r\nB_FILENAME=names.txt\r\nT_FILENAME=notes.txt\r\n' '\x00\x20'
+profile new-key-lf 'path\;T_FILENAME\;none\;PATH\;FILEPATH\; quoted \;' \
+  '; settings\n[PATH]\nFILEPATH = "/srv/data" \n\n[OTHER]\nKEY=1\n' '\x00\x08'
+profile remove-cr 'PATH\;B_FILENAME\;\;PATH\;FILEPATH\;\;' \
+  '[PATH]\rB_FILENAME=a.txt\rB_FILENAME=b.txt\rFILEPATH=x\r' '\x01\x04'
+profile new-section 'DATA\;KEY\;default\;PATH\;FILEPATH\;value\;' \
+  '[PATH]\r\nFILEPATH=/srv\r\n[PATH]\r\nFILEPATH=second' '\x00\x40'
+{ printf 'パス\\;名前\\;\\;パス\\;x\\;値\\;' | iconv -f UTF-8 -t CP932
+  sjis $'[パス]\r\n名前=ソ表\r\n\t x =\t\'1\'\r\n'; printf '\x00\x10'; } >"$corpus/fuzz_profile/shift-jis"
+
+# fuzz_namelist: name files with each kind of line end.
+sjis $'佐藤\r鈴木  \r\r  \r山田太郎次郎\r' >"$corpus/fuzz_namelist/cr"
+sjis $'佐藤\r\n鈴木\r\nｻﾄｳ \r\n' >"$corpus/fuzz_namelist/crlf"
+sjis $'佐藤\n鈴木\n\n' >"$corpus/fuzz_namelist/lf"
+sjis $'佐藤\r\n鈴木\r高橋\n田中' >"$corpus/fuzz_namelist/mixed"
+for i in $(seq 0 799); do printf '\x83\x41\r'; done >"$corpus/fuzz_namelist/800-lines"
+
+# fuzz_cp932: text with kana, kanji, half-width katakana and the doubled
+# extension codes; bytes that do not decode; UTF-16 text.
+sjis '山田太郎 ﾔﾏﾀﾞ ～＼ソ表能' >"$corpus/fuzz_cp932/text"
+printf '\xed\x40\xfa\x5c\x87\x40\xee\xfc\xfc\x4b\xf0\x40' >"$corpus/fuzz_cp932/extensions"
+printf '\x80\xa0\x85\x40\x81\x20\x1a\x1c\x7f\x00\x81' >"$corpus/fuzz_cp932/undecodable"
+printf '山田ｶﾞ𠮷' | iconv -f UTF-8 -t UTF-16LE >"$corpus/fuzz_cp932/utf16"
+
+# fuzz_record: records of the demo data file: a man, the woman who speaks
+# as 張飛, the one with a speech code outside its table, an empty slot.
+ninja -C "$build" karuvel_demodata >/dev/null
+demo=$(mktemp -d)
+trap 'rm -rf "$demo"' EXIT
+"$build/tools/karuvel_demodata" "$demo" >/dev/null
+for slot in 3 50 150 6; do
+  dd if="$demo/data/MakeData.s11" of="$corpus/fuzz_record/slot-$slot" bs=1 \
+    skip=$((90 + (slot - 1) * 757)) count=757 status=none
+done
+du -sh "$corpus"
