@@ -86,11 +86,21 @@ int16_t FillNameList(ProgramState& state, UserPrompts& prompts, QStringList& ent
 }
 
 QString LookupOfficerName(const QStringList& entries, int32_t number) {
-  if (number == kNoOfficer) return QString();
+  return OfficerNameIndex(entries).NameOf(number);
+}
+
+OfficerNameIndex::OfficerNameIndex(const QStringList& entries) {
+  names_.reserve(entries.size());
   for (const QString& entry : entries) {
-    if (TextToInt32(QStringView(entry).left(3)) == number) return entry.mid(4, 4);
+    // The first entry with a number wins.
+    const std::optional<int32_t> number = TextToInt32(QStringView(entry).left(3));
+    if (number && !names_.contains(*number)) names_.insert(*number, entry.mid(4, 4));
   }
-  return QString();
+}
+
+QString OfficerNameIndex::NameOf(int32_t number) const {
+  if (number == kNoOfficer) return QString();
+  return names_.value(number);
 }
 
 }  // namespace karuvel

@@ -4,6 +4,7 @@
 #include "platform/UserPrompts.h"
 #include "state/ProgramState.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -19,5 +20,16 @@ int16_t FillNameList(ProgramState& state, UserPrompts& prompts, QStringList& ent
 
 // Characters 5 to 8 of the first entry whose number equals `number`, or empty.
 QString LookupOfficerName(const QStringList& entries, int32_t number);
+
+// The same look-up over entries indexed once, for a window that looks up
+// many numbers in one list.
+class OfficerNameIndex {
+ public:
+  explicit OfficerNameIndex(const QStringList& entries);
+  QString NameOf(int32_t number) const;
+
+ private:
+  QHash<int32_t, QString> names_;
+};
 
 }  // namespace karuvel

@@ -9,6 +9,7 @@
 #include "widgets/ListBox.h"
 #include "widgets/TextBox.h"
 
+#include <QAbstractItemModel>
 #include <QPushButton>
 
 namespace karuvel {
@@ -52,6 +53,19 @@ RelationsPanel::RelationsPanel(frmMain& form, ProgramState& state, MessageLog& l
     // Enter means nothing in a number box: it never reaches the box.
     OnEnterKey(box, this, [] {});
   }
+  const QAbstractItemModel* entries = form_.lstB_No->model();
+  auto dropNameIndex = [this] { nameIndex_.reset(); };
+  connect(entries, &QAbstractItemModel::rowsInserted, this, dropNameIndex);
+  connect(entries, &QAbstractItemModel::rowsRemoved, this, dropNameIndex);
+  connect(entries, &QAbstractItemModel::rowsMoved, this, dropNameIndex);
+  connect(entries, &QAbstractItemModel::modelReset, this, dropNameIndex);
+  connect(entries, &QAbstractItemModel::layoutChanged, this, dropNameIndex);
+  // A tick changes only the check state and keeps the index.
+  connect(entries, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+            if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole))
+              nameIndex_.reset();
+          });
 }
 
 void RelationsPanel::txtB_No_Change(int k) {
@@ -68,7 +82,12 @@ void RelationsPanel::txtB_No_Change(int k) {
 
 void RelationsPanel::ShowRelationName(int k) {
   const std::optional<int32_t> number = RefNoFromText(form_.txtB_No[size_t(k)]->text());
-  SetRelationName(size_t(k), number ? LookupOfficerName(ReferenceEntries(), *number) : QString());
+  SetRelationName(size_t(k), number ? NameIndex().NameOf(*number) : QString());
+}
+
+const OfficerNameIndex& RelationsPanel::NameIndex() {
+  if (!nameIndex_) nameIndex_.emplace(ReferenceEntries());
+  return *nameIndex_;
 }
 
 void RelationsPanel::SetRelationName(size_t k, const QString& name) {
@@ -122,7 +141,9 @@ int16_t RelationsPanel::CheckSelectionCount(int16_t n) {
 }
 
 void RelationsPanel::ClearRefSelection() {
-  for (int row = 0; row < form_.lstB_No->count(); ++row) form_.lstB_No->setTicked(row, false);
+  for (int row = 0; row < form_.lstB_No->count(); ++row) {
+    if (form_.lstB_No->isTicked(row)) form_.lstB_No->setTicked(row, false);
+  }
 }
 
 }  // namespace karuvel

@@ -7,12 +7,14 @@
 // The name beside a relation always belongs to the number in its box: every
 // change of the number, typed, picked or shown, looks the name up again.
 
+#include "config/NameList.h"
 #include "state/ProgramState.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace karuvel {
@@ -54,11 +56,15 @@ class RelationsPanel : public QObject {
  private:
   void txtB_No_Change(int k);
   void SetRelationName(size_t k, const QString& name);
+  const OfficerNameIndex& NameIndex();
 
   frmMain& form_;
   ProgramState& state_;
   MessageLog& log_;
   std::vector<RefPickRow> refPickTable_;
+  // The reference list's entries indexed by number; dropped whenever an
+  // entry's text changes or entries come or go, built again on the next use.
+  std::optional<OfficerNameIndex> nameIndex_;
 };
 
 }  // namespace karuvel

@@ -185,6 +185,33 @@ TEST_F(RelationsPanelTest, TypedNumbersAreRepairedAndTheirNameFollows) {
   EXPECT_EQ(window.txtB_Name[0]->text(), QStringLiteral("keep"));
 }
 
+// Names come from the reference list as it stands: a list built again (a
+// reload after a save renamed new officer 1) or an entry whose text changed
+// gives the new name, while a tick leaves the names as they are.
+TEST_F(RelationsPanelTest, NamesFollowTheReferenceListAsItStands) {
+  TextBox* father = window.txtB_No[3];
+  father->setText(QStringLiteral("850"));
+  ASSERT_EQ(window.txtB_Name[3]->text(), QStringLiteral("山田太郎"));
+
+  window.lstB_No->clear();
+  for (const auto& [number, name] : kEntries) {
+    window.lstB_No->addEntry(ReferenceEntry(number, number == 850 ? QStringLiteral("森") : name));
+  }
+  father->setText(QStringLiteral("851"));
+  father->setText(QStringLiteral("850"));
+  EXPECT_EQ(window.txtB_Name[3]->text(), QStringLiteral("森"));
+
+  window.lstB_No->item(RowOf(850))->setText(ReferenceEntry(850, QStringLiteral("林")));
+  Tick({850});
+  father->setText(QStringLiteral("851"));
+  father->setText(QStringLiteral("850"));
+  EXPECT_EQ(window.txtB_Name[3]->text(), QStringLiteral("林"));
+
+  window.lstB_No->clear();
+  father->setText(QStringLiteral("851"));
+  EXPECT_EQ(window.txtB_Name[3]->text(), QString());
+}
+
 TEST_F(RelationsPanelTest, EnterInANumberBoxIsSwallowed) {
   TextBox* box = window.txtB_No[8];
   box->setText(QStringLiteral("77"));
