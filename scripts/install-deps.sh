@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-ipafont-gothic xvfb xauth
+  desktop-file-utils
 )
 
 missing=()

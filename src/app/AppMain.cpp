@@ -1,5 +1,6 @@
 #include "app/AppMain.h"
 
+#include "app/ConsolePrompts.h"
 #include "app/MainController.h"
 #include "app/frmMain.h"
 #include "platform/TickSource.h"
@@ -17,7 +18,10 @@ int RunKaruvel(int argc, char** argv) {
   ProgramState state;
   state.ProgramFolder = QCoreApplication::applicationDirPath();
   frmMain form;
-  QtUserPrompts prompts(&form);
+  QtUserPrompts windowPrompts(&form);
+  ConsolePrompts consolePrompts;
+  const bool headless = ConsolePrompts::PlatformIsHeadless(QGuiApplication::platformName());
+  UserPrompts& prompts = headless ? static_cast<UserPrompts&>(consolePrompts) : windowPrompts;
   SystemTickSource ticks;
   MainController controller(form, state, prompts, ticks);
 
@@ -25,7 +29,7 @@ int RunKaruvel(int argc, char** argv) {
   if (!started.ok) {
     // A window that is never shown cannot show its log.
     std::fprintf(stderr, "%s\n", started.message.toLocal8Bit().constData());
-    if (started.needsErrorBox) prompts.ShowErrorBox(kErrorBoxTitle, started.message);
+    if (started.needsErrorBox && !headless) prompts.ShowErrorBox(kErrorBoxTitle, started.message);
     return 1;
   }
   form.show();

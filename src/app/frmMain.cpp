@@ -12,15 +12,19 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
 #include <stdexcept>
+
+// The program's resources live in this static library; nothing else would
+// make the linker keep them.
+static void InitKaruvelResources() { Q_INIT_RESOURCE(karuvel); }
 
 namespace karuvel {
 
@@ -45,25 +49,6 @@ OptionGroup* GroupOf(const BuiltControls& controls, QWidget* button) {
   return controls.groups.at(button->parentWidget());
 }
 
-// The window icon: the character 将 (an officer) in white on a deep red seal,
-// 32 x 32.
-QIcon MakeWindowIcon() {
-  QPixmap pixmap(32, 32);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.setPen(QPen(QColor(0x60, 0x10, 0x10), 1.5));
-  painter.setBrush(QColor(0xb0, 0x20, 0x20));
-  painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
-  QFont glyph = ProgramFont(Typeface::Gothic, 10, true);
-  glyph.setPixelSize(22);
-  painter.setFont(glyph);
-  painter.setPen(Qt::white);
-  painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("将"));
-  return QIcon(pixmap);
-}
-
 }  // namespace
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
@@ -73,7 +58,12 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFont(ProgramFont(Typeface::PGothic, 8.25, false));
-  setWindowIcon(MakeWindowIcon());
+  // The character for officer in white on a deep red seal, 32 x 32 in 256
+  // colours; packaging/icons holds the same picture for the desktop.
+  InitKaruvelResources();
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/karuvel/karuvel-32.png"), QSize(32, 32));
+  setWindowIcon(icon);
 
   QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   const double dpi = screen->logicalDotsPerInch();

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
@@ -57,6 +58,10 @@ TEST_F(FrmMainTest, WindowIsFixedSizeCentredWithoutMaximize) {
 
   const QList<QSize> iconSizes = window.windowIcon().availableSizes();
   EXPECT_TRUE(iconSizes.contains(QSize(32, 32)));
+  // The picture itself, not an empty icon: the deep red seal shows at its middle.
+  const QImage icon = window.windowIcon().pixmap(QSize(32, 32)).toImage();
+  ASSERT_EQ(icon.size(), QSize(32, 32));
+  EXPECT_EQ(icon.pixelColor(4, 16), QColor(0xb0, 0x20, 0x20));
 }
 
 TEST_F(FrmMainTest, StartsEmptyWithCountAndPreviewsAtTheirFirstTexts) {
