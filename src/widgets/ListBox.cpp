@@ -1,9 +1,32 @@
 #include "widgets/ListBox.h"
 
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
+
 namespace karuvel {
+
+namespace {
+
+class OneLineEntryDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  // The base turns each LF into a line separator; every break, CR LF among
+  // them, becomes one blank instead.
+  QString displayText(const QVariant& value, const QLocale& locale) const override {
+    QString text = QStyledItemDelegate::displayText(value, locale);
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\x{2028}|[\\r\\n\\x{2028}]"));
+    text.replace(lineBreak, QStringLiteral(" "));
+    return text;
+  }
+};
+
+}  // namespace
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
+  setUniformItemSizes(true);
+  setItemDelegate(new OneLineEntryDelegate(this));
   // Long lines are cut at the right edge, as the program's lists always did.
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTextElideMode(Qt::ElideNone);

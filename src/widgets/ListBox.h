@@ -8,6 +8,11 @@
 //  - setCurrentRow(row) on the row that is already current emits nothing;
 //    select another row first (or call the handler) when it must run again.
 //  - itemClicked is no substitute: it misses keyboard selection.
+// Every entry is one line high, as in the program's list boxes: a line break
+// inside an entry's text (a log message of two lines) shows as a blank, and
+// the entry's text itself stays as it was added. With entries of one height
+// the list lays itself out without measuring every entry, so appending to a
+// long log or ticking an entry costs the same however long the list is.
 
 #include <QListWidget>
 

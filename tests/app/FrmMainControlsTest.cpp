@@ -300,5 +300,30 @@ TEST_F(FrmMainControlsTest, ListSelectionSignalFollowsMouseKeyboardAndProgram) {
   EXPECT_EQ(rows, (QList<int>{0, 1, 2, -1}));
 }
 
+// A log message of two lines (a failed check ends in CR LF and the field's
+// caption) stays one entry of one line's height, shown with a blank where
+// the break is; the entry keeps the message as it was written.
+TEST_F(FrmMainControlsTest, EntriesAreOneLineHighWhateverTheirText) {
+  ListBox* log = window.lstMsg;
+  const QString message = QStringLiteral("能力値が不正です\r\nパラメータ : 統率");
+  log->addItem(QStringLiteral("念のためバックアップしておきました"));
+  log->addItem(message);
+  log->addItem(QStringLiteral("a\nb\rc"));
+  QCoreApplication::processEvents();
+
+  QStyleOptionViewItem option;
+  option.initFrom(log->viewport());
+  option.font = log->font();
+  const int lineHeight = log->itemDelegate()->sizeHint(option, log->model()->index(0, 0)).height();
+  for (int row = 1; row < log->count(); ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(log->itemDelegate()->sizeHint(option, log->model()->index(row, 0)).height(),
+              lineHeight);
+    EXPECT_EQ(log->visualItemRect(log->item(row)).height(),
+              log->visualItemRect(log->item(0)).height());
+  }
+  EXPECT_EQ(log->item(1)->text(), message);
+}
+
 }  // namespace
 }  // namespace karuvel
