@@ -3,6 +3,7 @@
 #include "app/Layout.h"
 #include "state/ProgramState.h"
 #include "widgets/Fonts.h"
+#include "widgets/Style.h"
 #include "widgets/Frame.h"
 #include "widgets/Line.h"
 #include "widgets/ListBox.h"
@@ -53,6 +54,7 @@ OptionGroup* GroupOf(const BuiltControls& controls, QWidget* button) {
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   InstallFontSubstitutions();
+  InstallProgramStyle();
   setWindowTitle(kWindowCaption);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

@@ -1,0 +1,13 @@
+#pragma once
+// The program's look: the classic Windows style that Qt carries on every
+// platform, with plain sunken boxes and etched frames. It is also the cheap
+// one to paint: showing an officer repaints some sixty boxes, and the
+// rounded, antialiased frames of the default style cost twice as much.
+
+namespace karuvel {
+
+// Makes the classic style the application's. Safe to call more than once;
+// needs the application object.
+void InstallProgramStyle();
+
+}  // namespace karuvel
