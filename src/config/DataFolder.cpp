@@ -68,18 +68,34 @@ int16_t RequireConfigFile(ProgramState& state, UserPrompts& prompts) {
   return -1;
 }
 
-QString ReadConfigKey(const ProgramState& state, const char* key, uint32_t* copied) {
+namespace {
+
+QString ReadKey(const ProgramState& state, const char* key, uint32_t* copied, QString* error) {
   std::array<char, kValueBufferSize> buffer{};
   const uint32_t count = GetPrivateProfileString(kSection, key, "", buffer.data(), kValueBufferSize,
-                                                 ConfigFilePath(state));
+                                                 ConfigFilePath(state), error);
   if (copied) *copied = count;
   return CutAtNul(DecodeCp932(QByteArrayView(buffer.data(), qsizetype(count))));
+}
+
+}  // namespace
+
+QString ReadConfigKey(const ProgramState& state, const char* key, uint32_t* copied) {
+  return ReadKey(state, key, copied, nullptr);
+}
+
+int16_t ReadConfigValue(ProgramState& state, const char* key, QString& value, uint32_t* copied) {
+  QString error;
+  value = ReadKey(state, key, copied, &error);
+  if (error.isEmpty()) return 0;
+  return state.Failures.Fail(kConfigFileName + QStringLiteral("を読み込めませんでした : ") + error);
 }
 
 int16_t GetDataFolder(ProgramState& state, UserPrompts& prompts) {
   if (RequireConfigFile(state, prompts) != 0) return -1;
   uint32_t copied = 0;
-  const QString stored = ReadConfigKey(state, kFolderKey, &copied);
+  QString stored;
+  if (ReadConfigValue(state, kFolderKey, stored, &copied) != 0) return -1;
   if (copied > 0) {
     state.DataFolder = stored;
     return 0;

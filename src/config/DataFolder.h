@@ -20,6 +20,12 @@ int16_t RequireConfigFile(ProgramState& state, UserPrompts& prompts);
 // Shift-JIS and cut at NUL. *copied gets the call's byte count.
 QString ReadConfigKey(const ProgramState& state, const char* key, uint32_t* copied = nullptr);
 
+// ReadConfigKey for the procedures that rely on the value: a configuration
+// that exists but cannot be read (an input/output error, no permission)
+// fails with its description instead of reading as empty. 0 or -1.
+int16_t ReadConfigValue(ProgramState& state, const char* key, QString& value,
+                        uint32_t* copied = nullptr);
+
 // 0 when DataFolder holds a folder, -1 on failure.
 int16_t GetDataFolder(ProgramState& state, UserPrompts& prompts);
 

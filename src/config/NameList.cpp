@@ -41,8 +41,10 @@ QString ReferenceEntry(int32_t number, const QString& name) {
 
 int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts) {
   if (RequireConfigFile(state, prompts) != 0) return -1;
-  state.NameFileName = ReadConfigKey(state, "B_FILENAME");
-  state.TFileName = ReadConfigKey(state, "T_FILENAME");
+  if (ReadConfigValue(state, "B_FILENAME", state.NameFileName) != 0 ||
+      ReadConfigValue(state, "T_FILENAME", state.TFileName) != 0) {
+    return -1;
+  }
   if (state.NameFileName.isEmpty()) {
     return state.Failures.Fail(
         QStringLiteral("%1のB_FILENAMEに名前ファイルが指定されていません").arg(kConfigFileName));

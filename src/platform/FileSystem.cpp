@@ -65,6 +65,11 @@ std::optional<int64_t> FileLength(const QString& path, QString* error) {
     if (error) *error = posix::ErrorText(path, errno);
     return std::nullopt;
   }
+  // A folder's size says nothing about a file that could be written.
+  if (!S_ISREG(st.st_mode)) {
+    if (error) *error = posix::ErrorText(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    return std::nullopt;
+  }
   return int64_t(st.st_size);
 }
 

@@ -43,7 +43,8 @@ struct FileError {
 // Reads a whole file (opened read-only).
 std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error);
 
-// Length of a file, nullopt when it cannot be read.
+// Length of a regular file; nullopt when it cannot be opened or is none (a
+// folder fails with EISDIR).
 std::optional<int64_t> FileLength(const QString& path, QString* error);
 
 // Reads up to `count` bytes from `offset` (read-only); fewer at the end of file.

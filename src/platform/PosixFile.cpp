@@ -89,26 +89,50 @@ int64_t CommonPrefix(QByteArrayView a, QByteArrayView b) {
   return i;
 }
 
+// Puts `bytes` back at `offset` as far as the system lets it; used only to
+// undo a rewrite that failed, so its own failure is not reported.
+void PutBack(int fd, int64_t offset, QByteArrayView bytes) {
+  int64_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put =
+        ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    done += put;
+  }
+}
+
 // Rewrites an existing file through its own descriptor, from the first byte
 // that changes. Room for a longer content is reserved before any byte is
-// written, so a full disk fails without touching the file.
+// written, so a full disk fails early. A write that fails puts the old
+// bytes and the old length back.
 bool RewriteInPlace(const QString& real, QByteArrayView bytes, const QString& hookPath,
                     QString* error) {
   Fd fd(Open(real, O_RDWR | O_CLOEXEC, 0, hookPath, error));
   if (!fd.valid()) return false;
   QByteArray old;
   if (!ReadAll(fd.get(), 0, -1, &old, real, error)) return false;
+  const auto undo = [&](int64_t from) {
+    const int saved = errno;
+    PutBack(fd.get(), from, QByteArrayView(old).sliced(from));
+    // The first failure is the one reported; a failing truncate adds nothing.
+    [[maybe_unused]] const int truncated = ::ftruncate(fd.get(), old.size());
+    errno = saved;
+    return false;
+  };
   if (bytes.size() > old.size()) {
+    // Reserving the room makes the file longer at once.
     const int rc = ::posix_fallocate(fd.get(), old.size(), bytes.size() - old.size());
     if (rc != 0 && rc != EOPNOTSUPP && rc != EINVAL) {
       if (error) *error = ErrorText(real, rc);
-      return false;
+      return undo(old.size());
     }
   }
   const int64_t start = CommonPrefix(old, bytes);
-  if (!WriteAll(fd.get(), start, bytes.sliced(start), real, error)) return false;
+  if (!WriteAll(fd.get(), start, bytes.sliced(start), hookPath, error)) return undo(start);
   if (bytes.size() < old.size() && ::ftruncate(fd.get(), bytes.size()) != 0) {
-    return Fail(real, error);
+    Fail(real, error);
+    return undo(start);
   }
   if (!Sync(fd.get(), hookPath, error)) return false;
   if (!fd.Close()) return Fail(real, error);
@@ -207,6 +231,11 @@ bool ReplaceContents(const QString& target, QByteArrayView bytes, const ReplaceO
   if (exists && !S_ISREG(old.st_mode)) {
     if (error) *error = ErrorText(target, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
     return false;
+  }
+  if (exists && options.targetMustBeWritable) {
+    // Opening for writing changes nothing; it only asks for the permission.
+    Fd probe(Open(real, O_WRONLY | O_CLOEXEC, 0, target, error));
+    if (!probe.valid()) return false;
   }
   if (exists && options.inPlaceFallback && old.st_nlink > 1) {
     return RewriteInPlace(real, bytes, target, error);

@@ -60,6 +60,9 @@ struct ReplaceOptions {
   bool inPlaceFallback = false;
   // Permission bits of a target that does not exist yet (the umask applies).
   mode_t newFileMode = 0666;
+  // Refuse an existing target that the caller may not write to (a read-only
+  // file): a rename in a writable folder would replace it all the same.
+  bool targetMustBeWritable = false;
 };
 
 // Gives `target` the content `bytes`. A symbolic link is followed: the file

@@ -159,8 +159,8 @@ bool HasSingleByte(QByteArrayView text, char wanted) {
 // at its ends, a section name whose last byte does not swallow the closing
 // bracket, a key that does not start a comment or a section line.
 bool ReadsBackAsName(QByteArrayView name, Line::Kind kind) {
-  const QByteArray line = kind == Line::Section ? '[' + name.toByteArray() + ']'
-                                                : name.toByteArray() + '=';
+  const QByteArray line =
+      kind == Line::Section ? '[' + name.toByteArray() + ']' : name.toByteArray() + '=';
   Line parsed;
   parsed.contentEnd = line.size();
   Classify(line, &parsed);
@@ -234,9 +234,10 @@ std::optional<QByteArray> ProfileWrite(QByteArrayView fileBytes, QByteArrayView 
 
 uint32_t GetPrivateProfileString(QByteArrayView section, QByteArrayView key,
                                  QByteArrayView defaultValue, char* buffer, uint32_t bufferSize,
-                                 const QString& path) {
+                                 const QString& path, QString* error) {
+  if (error) error->clear();
   QByteArray bytes;
-  if (!posix::ReadFile(path, &bytes, nullptr)) bytes.clear();
+  if (!posix::ReadFile(path, &bytes, error)) bytes.clear();
   return ProfileRead(bytes, section, key, defaultValue, buffer, bufferSize);
 }
 
@@ -254,6 +255,7 @@ bool WritePrivateProfileString(QByteArrayView section, QByteArrayView key,
   posix::ReplaceOptions options;
   options.targetMustExist = true;
   options.inPlaceFallback = true;
+  options.targetMustBeWritable = true;
   return posix::ReplaceContents(path, *updated, options, error);
 }
 

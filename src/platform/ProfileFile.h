@@ -29,25 +29,29 @@ uint32_t ProfileRead(QByteArrayView fileBytes, QByteArrayView section, QByteArra
 // The file's bytes after the write; nullopt when the value holds CR or LF,
 // or a name cannot be stored (CR, LF or NUL in it, '=' in the key, ']' in
 // the section, or a name that reading would not find again: blanks at its
-// ends, a key starting with ';' or '[', a section ending in a lead byte). A key found has its value replaced on its own line: the key
-// as written, the '=' and the blanks after it stay. A missing key goes after
-// the last key of its section; a missing section goes at the end of the
-// file. New lines take the file's first line end (CR LF when it has none).
-// A value that reading would change (blanks at its ends, or matching quotes
-// around it) is stored in double quotes, so it reads back as it was given.
+// ends, a key starting with ';' or '[', a section ending in a lead byte).
+// A key found has its value replaced on its own line: the key as written,
+// the '=' and the blanks after it stay. A missing key goes after the last
+// key of its section; a missing section goes at the end of the file. New
+// lines take the file's first line end (CR LF when it has none). A value
+// that reading would change (blanks at its ends, or matching quotes around
+// it) is stored in double quotes, so it reads back as it was given.
 // Removing (nullopt) deletes the key's line with its line end.
 std::optional<QByteArray> ProfileWrite(QByteArrayView fileBytes, QByteArrayView section,
                                        QByteArrayView key, std::optional<QByteArrayView> value);
 
-// The file forms. A missing or unreadable file reads as the default.
+// The file forms. A missing or unreadable file reads as the default; *error
+// (when given) then says why the file could not be read, and is emptied when
+// it could.
 uint32_t GetPrivateProfileString(QByteArrayView section, QByteArrayView key,
                                  QByteArrayView defaultValue, char* buffer, uint32_t bufferSize,
-                                 const QString& path);
+                                 const QString& path, QString* error = nullptr);
 
 // Rewrites the file in place (a symbolic link, owner and mode stay), flushed
 // to the disk. A failed write leaves the file as it was as far as the system
 // allows. False on failure, with the description in *error when given.
-// The file is never created: a missing file fails. The new content goes to
+// The file is never created: a missing file fails, and so does a file the
+// user may not write to (a read-only file). The new content goes to
 // a temporary file beside the real file (a symbolic link is followed) that
 // takes its mode and owner, is fsynced and renamed over it. Only when that
 // cannot be done (a folder the user may not write to, an owner that cannot

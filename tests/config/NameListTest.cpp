@@ -3,10 +3,12 @@
 #include "ConfigFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 
 namespace karuvel {
@@ -97,11 +99,13 @@ TEST_F(NameListTest, TooFewLinesFailAfterTheLinesThereAre) {
     const char* what;
     QByteArray bytes;
     qsizetype entriesMade;
+    int lineWithoutEnd;
   };
   const Case cases[] = {
-      {"799 lines", NameFile(799, "\r\n"), 799},
-      {"800th line not ended", NameFile(799, "\r") + Sjis(NameOf(799)), 799},
-      {"no line end at all", Sjis(NameOf(0)), 0},
+      {"799 lines", NameFile(799, "\r\n"), 799, 800},
+      {"800th line not ended", NameFile(799, "\r") + Sjis(NameOf(799)), 799, 800},
+      {"no line end at all", Sjis(NameOf(0)), 0, 1},
+      {"a megabyte in one line", QByteArray(1 << 20, 'A'), 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,8 +120,22 @@ TEST_F(NameListTest, TooFewLinesFailAfterTheLinesThereAre) {
       EXPECT_EQ(list.last(), QStringLiteral("798 武将798"));
     }
     EXPECT_TRUE(run.Failures.LastErrorMessage.isEmpty());
-    EXPECT_TRUE(run.Failures.LastFailureDescription.contains(QStringLiteral("names.txt")));
+    EXPECT_EQ(run.Failures.LastFailureDescription,
+              QStringLiteral("names.txtの行が足りません(%1行目に行末がありません。800行必要です)")
+                  .arg(c.lineWithoutEnd));
   }
+}
+
+// One huge line is an entry like any other; lookups take its first four
+// characters.
+TEST_F(NameListTest, HugeLineIsKeptWholeAndLookedUpByItsStart) {
+  const QString huge = QStringLiteral("長") + QString(1 << 20, QLatin1Char('A'));
+  WriteNameFile(Sjis(huge) + "\r" + NameFile(799, "\r"));
+  EXPECT_EQ(FillNameList(state, prompts, entries), 0);
+  ASSERT_EQ(entries.size(), 800);
+  EXPECT_EQ(entries[0], QStringLiteral("000 ") + huge);
+  EXPECT_EQ(entries[1], QStringLiteral("001 武将0"));
+  EXPECT_EQ(LookupOfficerName(entries, 0), QStringLiteral("長AAA"));
 }
 
 TEST_F(NameListTest, MissingNameFileShowsItsBoxAndKeepsTheMessage) {
@@ -150,38 +168,61 @@ TEST_F(NameListTest, MissingConfigurationShowsItsBoxAndLoadsNothing) {
   EXPECT_TRUE(entries.isEmpty());
 }
 
-// Failures while loading leave a description and show no box.
+// Failures while loading leave a description and show no box; the
+// configuration and the name file keep their bytes.
 TEST_F(NameListTest, UnusableNameFileLeavesADescription) {
   struct Case {
     const char* what;
-    QStringList config;
+    QByteArray config;
     std::function<void(const QString& folder)> prepare;
+    QString description;  // %1: the program's folder
+  };
+  const auto nameFile = [](const QByteArray& bytes) {
+    return [bytes](const QString& folder) {
+      WriteBytes(InFolder(folder, QStringLiteral("names.txt")), bytes);
+    };
   };
   const Case cases[] = {
-      {"empty name file",
-       {QStringLiteral("B_FILENAME=names.txt")},
-       [](const QString& folder) {
-         WriteBytes(InFolder(folder, QStringLiteral("names.txt")), {});
-       }},
-      {"empty B_FILENAME", {QStringLiteral("B_FILENAME=")}, [](const QString&) {}},
-      {"folder in place of the name file",
-       {QStringLiteral("B_FILENAME=names.txt")},
-       [](const QString& folder) { QDir(folder).mkdir(QStringLiteral("names.txt")); }},
+      {"empty name file", "[PATH]\r\nB_FILENAME=names.txt\r\n", nameFile({}),
+       QStringLiteral("names.txtが空です")},
+      {"empty B_FILENAME", "[PATH]\r\nB_FILENAME=\r\n", nameFile(NameFile(800, "\r")),
+       QStringLiteral("San11.iniのB_FILENAMEに名前ファイルが指定されていません")},
+      {"no section PATH", "[OTHER]\r\nB_FILENAME=names.txt\r\n", nameFile(NameFile(800, "\r")),
+       QStringLiteral("San11.iniのB_FILENAMEに名前ファイルが指定されていません")},
+      {"folder in place of the name file", "[PATH]\r\nB_FILENAME=names.txt\r\n",
+       [](const QString& folder) { QDir(folder).mkdir(QStringLiteral("names.txt")); },
+       QStringLiteral("名前ファイルを読み込めませんでした : %1/names.txt: ") +
+           qt_error_string(EISDIR)},
+      {"San11.ini cannot be read", "[PATH]\r\nB_FILENAME=names.txt\r\n",
+       [nameFile](const QString& folder) {
+         nameFile(NameFile(800, "\r"))(folder);
+         const QString config = InFolder(folder, QStringLiteral("San11.ini"));
+         SetFileFaultHook([config](FileStep step, const QString& path) {
+           return step == FileStep::Open && path == config;
+         });
+       },
+       QStringLiteral("San11.iniを読み込めませんでした : %1/San11.ini: ") + qt_error_string(EIO)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir folder;
-    WriteConfig(folder.path(), c.config);
+    const QString configPath = InFolder(folder.path(), QStringLiteral("San11.ini"));
+    WriteBytes(configPath, c.config);
     c.prepare(folder.path());
+    const QByteArray names =
+        testing::ReadBytes(InFolder(folder.path(), QStringLiteral("names.txt")));
     ProgramState run;
     run.ProgramFolder = folder.path();
     ScriptedPrompts quiet;
     QStringList list;
     EXPECT_EQ(FillNameList(run, quiet, list), -1);
+    SetFileFaultHook({});
     EXPECT_TRUE(quiet.shown.isEmpty());
     EXPECT_TRUE(run.Failures.LastErrorMessage.isEmpty());
-    EXPECT_FALSE(run.Failures.LastFailureDescription.isEmpty());
+    EXPECT_EQ(run.Failures.LastFailureDescription, c.description.arg(folder.path()));
     EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(testing::ReadBytes(configPath), c.config);
+    EXPECT_EQ(testing::ReadBytes(InFolder(folder.path(), QStringLiteral("names.txt"))), names);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 namespace karuvel {
 namespace {
 
@@ -110,6 +112,21 @@ TEST_F(FilesInFolder, MissingFileFailsWithItsPathAndIsNotCreated) {
   EXPECT_TRUE(Entries().isEmpty());
 }
 
+// A folder's own size is no file length: a save would otherwise be judged
+// by it and refused as "too short" or tried.
+TEST_F(FilesInFolder, FolderInPlaceOfAFileHasNoLength) {
+  const QString path = Path(QStringLiteral("MakeData.s11"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("MakeData.s11")));
+  QString error;
+  EXPECT_FALSE(FileLength(path, &error));
+  EXPECT_EQ(error, path + QStringLiteral(": ") + qt_error_string(EISDIR));
+  error.clear();
+  EXPECT_FALSE(WriteFileAt(path, 90, QByteArray(757, 'x'), &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(QFileInfo(path).isDir());
+  EXPECT_TRUE(QDir(path).isEmpty());
+}
+
 TEST_F(FilesInFolder, WriteFileAtChangesOnlyItsBytes) {
   const QString path = Make(QStringLiteral("MakeData.s11"), "0123456789");
   QString error;
@@ -121,6 +138,9 @@ TEST_F(FilesInFolder, WriteFileAtChangesOnlyItsBytes) {
     error.clear();
     EXPECT_FALSE(WriteFileAt(path, 2, "cd", &error)) << int(failing);
     EXPECT_TRUE(error.startsWith(path)) << error.toStdString();
+    if (failing != FileStep::Flush) {
+      EXPECT_EQ(ReadBytes(path), "01ab456789") << int(failing);
+    }
   }
 }
 

@@ -291,5 +291,30 @@ TEST_F(ProfileFileOnDisk, FailedStepLeavesTheFileIntact) {
   }
 }
 
+// A file with a second name is rewritten in place; a failure before its
+// first byte is written leaves both names with the old bytes.
+TEST_F(ProfileFileOnDisk, FailedInPlaceRewriteLeavesTheFileIntact) {
+  const QByteArray original = kHead + kOldValue + kTail;
+  const QString path = Make(original);
+  const QString second = InFolder(dir.path(), QStringLiteral("second.ini"));
+  ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+  for (const FileStep failing : {FileStep::Open, FileStep::Write}) {
+    int opens = 0;
+    SetFileFaultHook([&](FileStep step, const QString&) {
+      if (step == FileStep::Open) return failing == FileStep::Open && ++opens > 1;
+      return step == failing;
+    });
+    QString error;
+    EXPECT_FALSE(WritePrivateProfileString("PATH", "FILEPATH", QByteArrayView("/a/longer/folder"),
+                                           path, &error))
+        << int(failing);
+    SetFileFaultHook({});
+    EXPECT_TRUE(error.contains(QStringLiteral("San11.ini"))) << error.toStdString();
+    EXPECT_EQ(ReadBytes(path), original) << int(failing);
+    EXPECT_EQ(ReadBytes(second), original) << int(failing);
+    EXPECT_EQ(Entries().size(), 2) << int(failing);
+  }
+}
+
 }  // namespace
 }  // namespace karuvel
