@@ -1,40 +1,33 @@
-#include "app/MainController.h"
-#include "app/frmMain.h"
-#include "datafile/DataFile.h"
-#include "editor/MessageLog.h"
-#include "platform/widgets/QtUserPrompts.h"
-#include "demodata/DemoData.h"
-#include "ManualTicks.h"
-#include "QtTestApp.h"
+#include "ControllerFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
+#include "datafile/DataFile.h"
+#include "demodata/DemoData.h"
+#include "editor/MessageLog.h"
+#include "platform/widgets/QtUserPrompts.h"
 #include "text/Cp932.h"
 #include "widgets/ListBox.h"
 #include "widgets/TextBox.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 
 namespace karuvel {
 namespace {
 
-using testing::ManualTicks;
+using demo::kDemoNameFileName;
 using testing::ReadBytes;
 using testing::ScriptedPrompts;
 using testing::WriteBytes;
-using demo::kDemoNameFileName;
-using demo::LayOutDemo;
 
 qint64 SlotOffset(int slot) { return kHeaderSize + qint64(slot - 1) * kRecordSize; }
 
@@ -55,51 +48,7 @@ std::set<int> UntouchedOffsets() {
   return offsets;
 }
 
-class MainControllerTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { testing::EnsureQApplication(); }
-
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    QString error;
-    ASSERT_TRUE(LayOutDemo(dir.path(), &error)) << error.toStdString();
-    state.ProgramFolder = dir.path();
-    dataPath = QDir(dir.path()).filePath(QStringLiteral("data/MakeData.s11"));
-  }
-
-  MainController::StartupResult Start(UserPrompts* with = nullptr) {
-    form = std::make_unique<frmMain>();
-    controller = std::make_unique<MainController>(*form, state, with ? *with : prompts, ticks);
-    return controller->Form_Load();
-  }
-
-  void StartAndShow() {
-    ASSERT_TRUE(Start().ok);
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  }
-
-  QStringList LogLines() const {
-    QStringList lines;
-    for (int i = 0; i < form->lstMsg->count(); ++i) lines.append(form->lstMsg->item(i)->text());
-    return lines;
-  }
-
-  int LinesStartingWith(const QString& start) const {
-    int n = 0;
-    for (const QString& line : LogLines()) n += line.startsWith(start) ? 1 : 0;
-    return n;
-  }
-
-  QTemporaryDir dir;
-  QString dataPath;
-  ProgramState state;
-  ScriptedPrompts prompts;
-  ManualTicks ticks;
-  std::unique_ptr<frmMain> form;
-  std::unique_ptr<MainController> controller;
-};
+class MainControllerTest : public testing::ControllerFixture {};
 
 TEST_F(MainControllerTest, StartupOnTheDemoDataSelectsTheFirstLine) {
   const auto started = Start();
@@ -294,8 +243,9 @@ TEST_F(MainControllerTest, TimedSaveReportsTheTimeSinceTheSelection) {
   // The next timed save counts from the last one.
   ticks.now += 81;
   controller->Command1_Click();
-  EXPECT_EQ(LogLines().last(),
-            QStringLiteral("保存しました : 山田太郎 (所要時間：0.081 <シャア専用機もビックリ！(*_*)>)"));
+  EXPECT_EQ(
+      LogLines().last(),
+      QStringLiteral("保存しました : 山田太郎 (所要時間：0.081 <シャア専用機もビックリ！(*_*)>)"));
 }
 
 TEST_F(MainControllerTest, BackupQuestionNoDoesNothing) {

@@ -1,0 +1,376 @@
+// Bad input and failing writes, driven through the real window: each case
+// shows its message in the log (or the start-up message) and leaves the
+// data file, its backup and San11.ini as they were, byte for byte.
+
+#include "ControllerFixture.h"
+#include "TestFiles.h"
+#include "editor/MessageLog.h"
+#include "platform/FileSystem.h"
+#include "text/Cp932.h"
+#include "widgets/TextBox.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <functional>
+
+namespace karuvel {
+namespace {
+
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+qint64 SlotStart(int slot) { return kHeaderSize + qint64(slot - 1) * kRecordSize; }
+
+// The system's text of an error, as the program puts it after a path.
+QString SystemText(int errorNumber) { return qt_error_string(errorNumber); }
+
+// True when `after` has the length of `before` and differs from it at most
+// inside slot `slot`.
+::testing::AssertionResult ChangedAtMostSlot(const QByteArray& before, const QByteArray& after,
+                                             int slot) {
+  if (after.size() != before.size()) {
+    return ::testing::AssertionFailure()
+           << "length " << after.size() << " instead of " << before.size();
+  }
+  const qint64 start = SlotStart(slot);
+  for (qint64 i = 0; i < after.size(); ++i) {
+    if (after[i] != before[i] && (i < start || i >= start + kRecordSize)) {
+      return ::testing::AssertionFailure() << "byte " << i << " outside slot " << slot;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+const QString kSaved = QStringLiteral("保存しました");
+
+class BadInputTest : public testing::ControllerFixture {
+ protected:
+  void TearDown() override { SetFileFaultHook({}); }
+
+  QString BackupPath() const { return InDir(QStringLiteral("data/BackUp_MakeData.s11")); }
+  QString ConfigPath() const { return InDir(kConfigFileName); }
+  QString NamePath() const { return InDir(demo::kDemoNameFileName); }
+  QStringList DataFolderEntries() const {
+    return QDir(InDir(QStringLiteral("data")))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  // Starts on the demo folder and reads line `row`.
+  void StartAt(int row) {
+    const auto started = Start();
+    ASSERT_TRUE(started.ok) << started.message.toStdString();
+    form->lstBusyo->setCurrentRow(row);
+    ASSERT_TRUE(state.RecordBufferValid);
+  }
+};
+
+// A short file lists its missing slots as empty with one notice, at start-up
+// and at every reload; a save into a slot that does not lie wholly inside it
+// is refused. The file keeps every byte and its length.
+TEST_F(BadInputTest, ShortDataFileIsNoticedAndNeverWrittenPastItsEnd) {
+  struct Case {
+    const char* what;
+    qint64 size;
+    QString line3;  // line 3 of the list after the reload
+  };
+  const Case cases[] = {
+      {"0 bytes", 0, QString()},
+      {"89 bytes", 89, QString()},
+      {"ending inside slot 3", SlotStart(3) + 300, QStringLiteral("山田太郎")},
+  };
+  const QByteArray whole = ReadBytes(dataPath);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString notice = QStringLiteral(
+                               "MakeData.s11が想定より短いです（%1 バイト、本来は 113640 バイト）。"
+                               "足りない部分は空きとして表示します")
+                               .arg(c.size);
+    const QByteArray shortFile = whole.left(c.size);
+
+    ASSERT_TRUE(WriteBytes(dataPath, shortFile));
+    const auto started = Start();
+    ASSERT_TRUE(started.ok) << started.message.toStdString();
+    EXPECT_EQ(LogLines(), QStringList{notice});
+    EXPECT_EQ(form->lstBusyo->count(), 150);
+    EXPECT_EQ(ReadBytes(dataPath), shortFile);
+
+    // The file shrinks while slot 3 is open in the editor.
+    ASSERT_TRUE(WriteBytes(dataPath, whole));
+    form->lstBusyo->setCurrentRow(2);
+    ASSERT_EQ(form->txtName[0]->text(), QStringLiteral("山田"));
+    ASSERT_TRUE(WriteBytes(dataPath, shortFile));
+    controller->Command1_Click();
+    EXPECT_EQ(
+        LogLines().last(),
+        QStringLiteral("MakeData.s11が短すぎるため(%1 バイト)、3番目の枠には保存できません(x_x)")
+            .arg(c.size));
+    EXPECT_EQ(LinesStartingWith(kSaved), 0);
+    EXPECT_EQ(ReadBytes(dataPath), shortFile);
+
+    controller->Command4_Click();
+    EXPECT_EQ(LogLines().last(), notice);
+    EXPECT_EQ(form->lstBusyo->item(2)->text(), c.line3);
+    EXPECT_EQ(form->lstBusyo->currentRow(), 2);
+    EXPECT_EQ(ReadBytes(dataPath), shortFile);
+  }
+}
+
+TEST_F(BadInputTest, SlotInsideAShortFileCanStillBeSaved) {
+  const QByteArray shortFile = ReadBytes(dataPath).left(SlotStart(3) + 300);
+  ASSERT_TRUE(WriteBytes(dataPath, shortFile));
+  StartAt(0);
+  form->txtName[0]->setText(QStringLiteral("李"));
+  controller->Command1_Click();
+  EXPECT_EQ(LogLines().last(), QStringLiteral("保存しました : 李") + form->txtName[1]->text());
+  const QByteArray after = ReadBytes(dataPath);
+  EXPECT_TRUE(ChangedAtMostSlot(shortFile, after, 1));
+  EXPECT_NE(after, shortFile);
+}
+
+// Bytes after slot 150 are never read, and a save of slot 150 and a backup
+// keep them.
+TEST_F(BadInputTest, TailAfterTheLastSlotIsKept) {
+  const QByteArray tail = QByteArray(1000, '\x5A') + "tail";
+  const QByteArray longer = ReadBytes(dataPath) + tail;
+  ASSERT_TRUE(WriteBytes(dataPath, longer));
+  StartAt(149);
+  EXPECT_TRUE(LogLines().isEmpty());
+  form->txtName[0]->setText(QStringLiteral("李"));
+  controller->Command1_Click();
+  ASSERT_EQ(LinesStartingWith(kSaved), 1) << LogLines().join(u'|').toStdString();
+  const QByteArray after = ReadBytes(dataPath);
+  EXPECT_TRUE(ChangedAtMostSlot(longer, after, 150));
+  EXPECT_EQ(after.right(tail.size()), tail);
+
+  controller->Command2_Click();
+  EXPECT_EQ(ReadBytes(BackupPath()), after);
+}
+
+TEST_F(BadInputTest, FolderInPlaceOfTheDataFileStopsStartupAndStaysAFolder) {
+  ASSERT_TRUE(QFile::remove(dataPath));
+  ASSERT_TRUE(QDir().mkdir(dataPath));
+  const QByteArray config = ReadBytes(ConfigPath());
+  const auto started = Start();
+  EXPECT_FALSE(started.ok);
+  EXPECT_TRUE(started.needsErrorBox);
+  EXPECT_EQ(started.message, QStringLiteral("データファイルを読み込めませんでした : ") + dataPath +
+                                 QStringLiteral(": ") + SystemText(EISDIR) +
+                                 QStringLiteral("(x_x)"));
+  EXPECT_TRUE(prompts.shown.isEmpty());
+  EXPECT_TRUE(QFileInfo(dataPath).isDir());
+  EXPECT_EQ(DataFolderEntries(), QStringList{kDataFileName});
+  EXPECT_EQ(ReadBytes(ConfigPath()), config);
+}
+
+TEST_F(BadInputTest, FolderPutInPlaceOfTheDataFileRefusesTheSave) {
+  StartAt(2);
+  ASSERT_TRUE(QFile::remove(dataPath));
+  ASSERT_TRUE(QDir().mkdir(dataPath));
+  controller->Command1_Click();
+  EXPECT_EQ(LogLines().last(), QStringLiteral("データファイルの大きさを確かめられませんでした : ") +
+                                   dataPath + QStringLiteral(": ") + SystemText(EISDIR) +
+                                   QStringLiteral("(x_x)"));
+  EXPECT_EQ(LinesStartingWith(kSaved), 0);
+  EXPECT_TRUE(QFileInfo(dataPath).isDir());
+  EXPECT_EQ(DataFolderEntries(), QStringList{kDataFileName});
+}
+
+// Bytes that are no Shift-JIS show as U+FFFD; such a name is not saved until
+// the user types it again.
+TEST_F(BadInputTest, UndecodableNameBytesAreShownAndNotSavedBack) {
+  QByteArray file = ReadBytes(dataPath);
+  file.replace(SlotStart(3), 4, QByteArray::fromHex("85408E52"));  // 8540 is unassigned, then 山
+  ASSERT_TRUE(WriteBytes(dataPath, file));
+  StartAt(2);
+  EXPECT_EQ(form->lstBusyo->item(2)->text(), QStringLiteral("\uFFFD山太郎"));
+  EXPECT_EQ(form->txtName[0]->text(), QStringLiteral("\uFFFD山"));
+
+  controller->Command1_Click();
+  EXPECT_EQ(LogLines().last(),
+            QStringLiteral("「姓」の「\uFFFD」は全角のシフトJIS文字に変換できません(x_x)"));
+  EXPECT_EQ(LinesStartingWith(kSaved), 0);
+  EXPECT_EQ(ReadBytes(dataPath), file);
+
+  form->txtName[0]->setText(QStringLiteral("山田"));
+  controller->Command1_Click();
+  EXPECT_EQ(LogLines().last(), QStringLiteral("保存しました : 山田太郎"));
+  const QByteArray after = ReadBytes(dataPath);
+  EXPECT_TRUE(ChangedAtMostSlot(file, after, 3));
+  EXPECT_EQ(after.mid(SlotStart(3), 4), EncodeCp932(QStringLiteral("山田")));
+}
+
+// A character that code page 932 has no double-byte form for refuses the
+// save; the file keeps every byte.
+TEST_F(BadInputTest, NameOutsideTheCodePageRefusesTheSave) {
+  struct Case {
+    size_t box;
+    QString text;
+    QString message;
+  };
+  const Case cases[] = {
+      {0, QStringLiteral("𠮷"),
+       QStringLiteral("「姓」の「𠮷」は全角のシフトJIS文字に変換できません(x_x)")},
+      {0, QStringLiteral("😀"),
+       QStringLiteral("「姓」の「😀」は全角のシフトJIS文字に変換できません(x_x)")},
+      {1, QStringLiteral("郎😀"),
+       QStringLiteral("「名」の「😀」は全角のシフトJIS文字に変換できません(x_x)")},
+      {3, QStringLiteral("ヤマ€"),
+       QStringLiteral("「姓名読み」の「€」は全角のシフトJIS文字に変換できません(x_x)")},
+  };
+  StartAt(2);
+  const QByteArray before = ReadBytes(dataPath);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    form->lstBusyo->setCurrentRow(3);
+    form->lstBusyo->setCurrentRow(2);
+    form->txtName[c.box]->setText(c.text);
+    controller->Command1_Click();
+    EXPECT_EQ(LogLines().last(), c.message);
+    EXPECT_EQ(LinesStartingWith(kSaved), 0);
+    EXPECT_EQ(ReadBytes(dataPath), before);
+  }
+}
+
+// A save whose open, write or flush fails logs the failure; the file is as
+// it was, or at worst changed inside the slot that was saved.
+TEST_F(BadInputTest, FailedSaveLogsAndTouchesAtMostItsSlot) {
+  struct Case {
+    const char* what;
+    FileStep step;
+    int nth;  // which call of that step fails
+    QString message;
+    bool unchanged;
+  };
+  const Case cases[] = {
+      {"length check cannot open", FileStep::Open, 1,
+       QStringLiteral("データファイルの大きさを確かめられませんでした : %1: ") + SystemText(EIO),
+       true},
+      {"open for writing", FileStep::Open, 2,
+       QStringLiteral("データファイルに書き込めませんでした : %1: ") + SystemText(EIO), true},
+      {"disk full", FileStep::Write, 1,
+       QStringLiteral("データファイルに書き込めませんでした : %1: ") + SystemText(ENOSPC), true},
+      {"flush", FileStep::Flush, 1,
+       QStringLiteral("データファイルに書き込めませんでした : %1: ") + SystemText(EIO), false},
+  };
+  StartAt(2);
+  const QByteArray before = ReadBytes(dataPath);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteBytes(dataPath, before));
+    form->lstBusyo->setCurrentRow(3);
+    form->lstBusyo->setCurrentRow(2);
+    form->txtName[0]->setText(QStringLiteral("李"));
+    int calls = 0;
+    SetFileFaultHook(
+        [&](FileStep step, const QString&) { return step == c.step && ++calls == c.nth; });
+    controller->Command1_Click();
+    SetFileFaultHook({});
+    EXPECT_EQ(LogLines().last(), c.message.arg(dataPath) + QStringLiteral("(x_x)"));
+    EXPECT_EQ(LinesStartingWith(kSaved), 0);
+    const QByteArray after = ReadBytes(dataPath);
+    EXPECT_TRUE(ChangedAtMostSlot(before, after, 3));
+    if (c.unchanged) {
+      EXPECT_EQ(after, before);
+    }
+    EXPECT_EQ(DataFolderEntries(), QStringList{kDataFileName});
+  }
+  // Nothing is left in a state that stops the next save.
+  controller->Command1_Click();
+  EXPECT_EQ(LogLines().last(), QStringLiteral("保存しました : 李太郎"));
+}
+
+// A backup that fails at any step logs the failure and keeps the previous
+// backup; no temporary file stays behind.
+TEST_F(BadInputTest, FailedBackupLogsAndKeepsThePreviousBackup) {
+  struct Case {
+    const char* what;
+    FileStep step;
+    bool onSource;  // the failure names the data file, not the backup
+    int error;
+  };
+  const Case cases[] = {
+      {"data file cannot be opened", FileStep::Open, true, EIO},
+      {"disk full", FileStep::Write, false, ENOSPC},
+      {"flush", FileStep::Flush, false, EIO},
+      {"rename", FileStep::Rename, false, EIO},
+  };
+  StartAt(0);
+  const QByteArray data = ReadBytes(dataPath);
+  const QByteArray oldBackup = "the previous backup";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteBytes(BackupPath(), oldBackup));
+    prompts.yesNoAnswers = {true};
+    const int linesBefore = form->lstMsg->count();
+    SetFileFaultHook([&](FileStep step, const QString&) { return step == c.step; });
+    controller->Command2_Click();
+    SetFileFaultHook({});
+    EXPECT_EQ(LogLines().mid(linesBefore),
+              QStringList{QStringLiteral("バックアップできませんでした : ") +
+                          (c.onSource ? dataPath : BackupPath()) + QStringLiteral(": ") +
+                          SystemText(c.error) + QStringLiteral("(x_x)")});
+    EXPECT_EQ(ReadBytes(BackupPath()), oldBackup);
+    EXPECT_EQ(ReadBytes(dataPath), data);
+    EXPECT_EQ(DataFolderEntries(),
+              (QStringList{QStringLiteral("BackUp_MakeData.s11"), kDataFileName}));
+  }
+}
+
+// A name file that cannot give 800 names stops start-up with its message;
+// no file changes.
+TEST_F(BadInputTest, UnusableNameFileStopsStartupWithItsMessage) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    QString message;
+  };
+  QByteArray lines799;
+  for (int i = 0; i < 799; ++i) lines799 += "name\r";
+  const Case cases[] = {
+      {"0 bytes", QByteArray(), QStringLiteral("OfficerNames.txtが空です(x_x)")},
+      {"799 lines", lines799,
+       QStringLiteral(
+           "OfficerNames.txtの行が足りません(800行目に行末がありません。800行必要です)(x_x)")},
+      {"a megabyte in one line", QByteArray(1 << 20, 'A'),
+       QStringLiteral(
+           "OfficerNames.txtの行が足りません(1行目に行末がありません。800行必要です)(x_x)")},
+  };
+  const QByteArray data = ReadBytes(dataPath);
+  const QByteArray config = ReadBytes(ConfigPath());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteBytes(NamePath(), c.bytes));
+    state = {};
+    state.ProgramFolder = dir.path();
+    const auto started = Start();
+    EXPECT_FALSE(started.ok);
+    EXPECT_TRUE(started.needsErrorBox);
+    EXPECT_EQ(started.message, c.message);
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_EQ(ReadBytes(NamePath()), c.bytes);
+    EXPECT_EQ(ReadBytes(dataPath), data);
+    EXPECT_EQ(ReadBytes(ConfigPath()), config);
+  }
+}
+
+// A configuration that exists but cannot be read stops start-up with the
+// reason; nobody is asked for the data file and nothing is written.
+TEST_F(BadInputTest, UnreadableConfigurationStopsStartupWithTheReason) {
+  const QByteArray config = ReadBytes(ConfigPath());
+  SetFileFaultHook([&](FileStep step, const QString& path) {
+    return step == FileStep::Open && path == ConfigPath();
+  });
+  const auto started = Start();
+  SetFileFaultHook({});
+  EXPECT_FALSE(started.ok);
+  EXPECT_TRUE(started.needsErrorBox);
+  EXPECT_EQ(started.message, QStringLiteral("San11.iniを読み込めませんでした : ") + ConfigPath() +
+                                 QStringLiteral(": ") + SystemText(EIO) + QStringLiteral("(x_x)"));
+  EXPECT_TRUE(prompts.shown.isEmpty());
+  EXPECT_EQ(ReadBytes(ConfigPath()), config);
+}
+
+}  // namespace
+}  // namespace karuvel
