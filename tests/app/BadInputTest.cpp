@@ -372,5 +372,42 @@ TEST_F(BadInputTest, UnreadableConfigurationStopsStartupWithTheReason) {
   EXPECT_EQ(ReadBytes(ConfigPath()), config);
 }
 
+// A chosen folder whose name San11.ini cannot hold is used for the run; the
+// log says why it was not stored and the configuration keeps every byte.
+TEST_F(BadInputTest, FolderThatCannotBeStoredIsUsedAndTheLogSaysWhy) {
+  struct Case {
+    const char* what;
+    QString folderName;
+    QString reason;
+  };
+  const Case cases[] = {
+      {"no code page 932 form", QStringLiteral("データ€"),
+       QStringLiteral("フォルダ名にShift-JISで表せない文字が含まれています")},
+      {"a line break", QStringLiteral("デー\nタ"),
+       QStringLiteral("フォルダ名に改行文字が含まれています")},
+  };
+  const QByteArray data = ReadBytes(dataPath);
+  const QByteArray config =
+      QByteArrayLiteral("[PATH]\r\nB_FILENAME=") + demo::kDemoNameFileName.toLatin1() + "\r\n";
+  ASSERT_TRUE(WriteBytes(ConfigPath(), config));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString folder = InDir(c.folderName);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(WriteBytes(QDir(folder).filePath(kDataFileName), data));
+    state = {};
+    state.ProgramFolder = dir.path();
+    prompts.openAnswers.push_back(QDir(folder).filePath(kDataFileName));
+    const auto started = Start();
+    ASSERT_TRUE(started.ok) << started.message.toStdString();
+    EXPECT_EQ(
+        LogLines(),
+        QStringList{QStringLiteral("データフォルダ名をSan11.iniに保存できませんでした(x_x) ") +
+                    c.reason + QStringLiteral("。今回はこのフォルダを使います : ") + folder});
+    EXPECT_EQ(form->lstBusyo->item(2)->text(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(ReadBytes(ConfigPath()), config);
+  }
+}
+
 }  // namespace
 }  // namespace karuvel
