@@ -138,12 +138,16 @@ int16_t MainController::LoadOfficerData(int16_t mode, int16_t index) {
   form_.lstB_No->clear();
   QStringList entries;
   const int16_t filled = FillNameList(state_, *prompts_, entries);
-  for (const QString& entry : entries) form_.lstB_No->addEntry(entry);
+  form_.lstB_No->addEntries(entries);
   if (filled != 0) return -1;
+  QStringList lines;
+  QStringList slotEntries;
   for (const SlotListing& slot : listing) {
-    form_.lstBusyo->addItem(slot.line);
-    form_.lstB_No->addEntry(slot.entry);
+    lines.append(slot.line);
+    slotEntries.append(slot.entry);
   }
+  form_.lstBusyo->addItems(lines);
+  form_.lstB_No->addEntries(slotEntries);
   return 0;
 }
 

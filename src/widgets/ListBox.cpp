@@ -1,6 +1,7 @@
 #include "widgets/ListBox.h"
 
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace karuvel {
@@ -39,6 +40,19 @@ void CheckListBox::addEntry(const QString& text) {
   auto* entry = new QListWidgetItem(text, this);
   entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
   entry->setCheckState(Qt::Unchecked);
+}
+
+void CheckListBox::addEntries(const QStringList& texts) {
+  const int first = count();
+  insertItems(first, texts);
+  // The rows are new to the view, which reads their flags and ticks when it
+  // paints them: one change signal for each of them would tell it nothing.
+  const QSignalBlocker quiet(model());
+  for (int row = first; row < count(); ++row) {
+    QListWidgetItem* entry = item(row);
+    entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+    entry->setCheckState(Qt::Unchecked);
+  }
 }
 
 QString CheckListBox::entryText(int row) const {

@@ -38,6 +38,8 @@ class CheckListBox : public ListBox {
 
   // Appends an entry, not ticked.
   void addEntry(const QString& text);
+  // Appends entries, none ticked, announced to the view as one insertion.
+  void addEntries(const QStringList& texts);
   QString entryText(int row) const;
   bool isTicked(int row) const;
   void setTicked(int row, bool ticked);

@@ -258,9 +258,12 @@ TEST_F(FrmMainControlsTest, SexButtonReportsEnterAndCanSwallowIt) {
 TEST_F(FrmMainControlsTest, TickListSetsReadsAndClearsTicks) {
   CheckListBox* list = window.lstB_No;
   list->addEntry(QStringLiteral("000 青木"));
-  list->addEntry(QStringLiteral("001 石川"));
-  list->addEntry(QStringLiteral("002 前田"));
+  list->addEntries({QStringLiteral("001 石川"), QStringLiteral("002 前田")});
   EXPECT_EQ(list->count(), 3);
+  for (int row = 0; row < list->count(); ++row) {
+    EXPECT_TRUE(list->item(row)->flags().testFlag(Qt::ItemIsUserCheckable)) << row;
+    EXPECT_EQ(list->item(row)->data(Qt::CheckStateRole), QVariant(Qt::Unchecked)) << row;
+  }
   EXPECT_EQ(list->entryText(1), QStringLiteral("001 石川"));
   EXPECT_FALSE(list->isTicked(1));
   list->setTicked(1, true);
