@@ -2,21 +2,28 @@
 # Builds the program, lays out the demo folder, starts the editor on it under a
 # virtual X display (Xvfb) and writes a picture of its window.
 #
-#   scripts/screenshot.sh [OUTPUT.png]     (default: docs/screenshot.png)
+#   scripts/screenshot.sh [OUTPUT.png [SCALE]]  (default: docs/screenshot.png, 1)
 #
-# Needs Xvfb, xwininfo (x11-utils) and ImageMagick's import. The demo folder is
-# laid out in a temporary folder that is removed afterwards; the build tree is
-# build/ as for scripts/run-demo.sh.
+# SCALE is the screen's scale factor (QT_SCALE_FACTOR: 1, 1.5, 2, ...); the
+# virtual screen is 1024 x 768 logical pixels at that scale. Needs Xvfb,
+# xwininfo (x11-utils) and ImageMagick's import; optipng, where installed,
+# makes the picture smaller. The demo folder is laid out in a temporary folder
+# that is removed afterwards; the build tree is build/ as for
+# scripts/run-demo.sh, or KARUVEL_BUILD.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/docs/screenshot.png}
+scale=${2:-1}
+build=${KARUVEL_BUILD:-$root/build}
 caption="Karuvel-s11"
+screen_size=$(awk -v s="$scale" 'BEGIN { if (s + 0 <= 0) exit 1; printf "%dx%d", 1024 * s + 0.5, 768 * s + 0.5 }') ||
+  { echo "screenshot: the scale must be a positive number, not $scale" >&2; exit 1; }
 
 for tool in Xvfb xwininfo import; do
   command -v "$tool" >/dev/null 2>&1 || { echo "screenshot: $tool is not installed" >&2; exit 1; }
 done
 
-"$root/scripts/build.sh" "$root/build"
+"$root/scripts/build.sh" "$build"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -30,15 +37,15 @@ trap cleanup EXIT
 
 # The program looks for its configuration beside itself, so it runs from the demo folder.
 demo="$work/demo"
-"$root/build/tools/karuvel_demodata" "$demo" >/dev/null
-cp "$root/build/src/karuvel" "$demo/karuvel"
+"$build/tools/karuvel_demodata" "$demo" >/dev/null
+cp "$build/src/karuvel" "$demo/karuvel"
 
 # A free display number: no lock file and no socket.
 display=99
 while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
   display=$((display + 1))
 done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb ":$display" -screen 0 "${screen_size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 50); do
   [ -e "/tmp/.X11-unix/X$display" ] && break
@@ -47,7 +54,11 @@ done
 [ -e "/tmp/.X11-unix/X$display" ] || { echo "screenshot: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$display"
 
-(cd "$demo" && QT_QPA_PLATFORM=xcb LANG=C.UTF-8 exec ./karuvel) >"$work/karuvel.log" 2>&1 &
+# The whole factor is Qt's own: no rounding (Qt 6 passes 1.5 through as it is),
+# and no screen factor of the X server's on top.
+(cd "$demo" && QT_QPA_PLATFORM=xcb LANG=C.UTF-8 QT_ENABLE_HIGHDPI_SCALING=1 \
+  QT_SCALE_FACTOR="$scale" QT_SCALE_FACTOR_ROUNDING_POLICY=PassThrough \
+  QT_SCREEN_SCALE_FACTORS= QT_AUTO_SCREEN_SCALE_FACTOR= QT_FONT_DPI= exec ./karuvel) >"$work/karuvel.log" 2>&1 &
 app_pid=$!
 
 # Wait until the window is mapped, then give it a moment to paint.
@@ -68,4 +79,7 @@ sleep 1
 mkdir -p "$(dirname "$out")"
 # Without a window manager the window has no frame: the picture is the client area.
 import -window "$window_id" "$out"
+if command -v optipng >/dev/null 2>&1; then
+  optipng -quiet -o2 -strip all "$out"
+fi
 echo "screenshot: wrote $out"

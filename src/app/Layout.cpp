@@ -8,9 +8,13 @@
 #include "widgets/TextBox.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 #include <QtMath>
 #include <algorithm>
@@ -379,6 +383,41 @@ void ApplyFlags(const ControlRow& row, QWidget* widget) {
   }
 }
 
+// The stand-in typeface sets digits and some captions wider than the face the
+// window was drawn for. Such a control lets its letters stand a little closer,
+// never more than a pixel and a half, instead of losing a character: a label
+// its caption, a number box a five-digit number.
+void TightenToFit(QWidget* widget, const QString& text, qreal room) {
+  QFont font = widget->font();
+  for (qreal spacing = 0; spacing >= -1.5; spacing -= 0.25) {
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    if (QFontMetricsF(font).horizontalAdvance(text) <= room) {
+      if (spacing < 0) widget->setFont(font);
+      return;
+    }
+  }
+}
+
+// The width a line edit draws its text in: inside its frame and text
+// margins, less the two pixels QLineEdit keeps on either side.
+qreal TextRoom(const QLineEdit* box) {
+  constexpr int kLineEditInnerMargin = 2;
+  QStyleOptionFrame panel;
+  panel.initFrom(box);
+  panel.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, box);
+  const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &panel, box);
+  const QMargins margins = box->textMargins();
+  return contents.width() - margins.left() - margins.right() - 2 * kLineEditInnerMargin;
+}
+
+void FitText(const ControlRow& row, QWidget* widget) {
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    TightenToFit(label, label->text(), label->contentsRect().width());
+  } else if (auto* box = qobject_cast<QLineEdit*>(widget); box != nullptr && row.ime == kImeOff) {
+    TightenToFit(box, QStringLiteral("65535"), TextRoom(box));
+  }
+}
+
 QRect PixelRect(const ControlRow& row, double dpi) {
   const int x = TwipsToPixels(row.left, dpi);
   const int y = TwipsToPixels(row.top, dpi);
@@ -417,6 +456,7 @@ BuiltControls BuildControls(QWidget* window, std::span<const ControlRow> rows, d
     const QString name = QString::fromUtf8(row.name);
     widget->setObjectName(row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index));
     widget->setGeometry(PixelRect(row, logicalDpi));
+    FitText(row, widget);
     if (auto* option = qobject_cast<OptionButton*>(widget)) {
       OptionGroup*& group = built.groups[parent];
       if (group == nullptr) group = new OptionGroup(parent);
