@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, lays out the demo folder and opens the
-# editor on it.
+# editor on it. Needs a graphical desktop (DISPLAY or WAYLAND_DISPLAY).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Without a display the window cannot open: say so before building anything.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run-demo: Karuvel needs a graphical desktop, and neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
+  exit 1
+fi
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$root/build"
 
@@ -11,8 +16,4 @@ demo="$root/demo"
 rm -f "$demo/karuvel"
 ln "$root/build/src/karuvel" "$demo/karuvel" 2>/dev/null || cp "$root/build/src/karuvel" "$demo/karuvel"
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "Karuvel needs a graphical display (no DISPLAY or WAYLAND_DISPLAY is set); the demo is laid out in $demo." >&2
-  exit 1
-fi
 exec "$demo/karuvel"
