@@ -1,8 +1,9 @@
 #include "widgets/ListBox.h"
 
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace karuvel {
 
@@ -15,10 +16,22 @@ class OneLineEntryDelegate : public QStyledItemDelegate {
   // The base turns each LF into a line separator; every break, CR LF among
   // them, becomes one blank instead.
   QString displayText(const QVariant& value, const QLocale& locale) const override {
-    QString text = QStyledItemDelegate::displayText(value, locale);
-    static const QRegularExpression lineBreak(QStringLiteral("\\r\\x{2028}|[\\r\\n\\x{2028}]"));
-    text.replace(lineBreak, QStringLiteral(" "));
-    return text;
+    const QString shown = QStyledItemDelegate::displayText(value, locale);
+    auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n' || c == QChar::LineSeparator; };
+    if (std::none_of(shown.begin(), shown.end(), isBreak)) return shown;
+    QString oneLine;
+    oneLine.reserve(shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+      if (!isBreak(shown[i])) {
+        oneLine.append(shown[i]);
+        continue;
+      }
+      oneLine.append(u' ');
+      if (shown[i] == u'\r' && i + 1 < shown.size() && isBreak(shown[i + 1]) &&
+          shown[i + 1] != u'\r')
+        ++i;
+    }
+    return oneLine;
   }
 };
 

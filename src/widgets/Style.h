@@ -6,8 +6,9 @@
 
 namespace karuvel {
 
-// Makes the classic style the application's. Safe to call more than once;
-// needs the application object.
+// Makes the classic style and the program's typeface the application's.
+// Safe to call more than once; needs the application object and the font
+// substitutions.
 void InstallProgramStyle();
 
 }  // namespace karuvel

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace karuvel {
@@ -326,6 +327,13 @@ TEST_F(FrmMainControlsTest, EntriesAreOneLineHighWhateverTheirText) {
               log->visualItemRect(log->item(0)).height());
   }
   EXPECT_EQ(log->item(1)->text(), message);
+
+  const auto* shown = qobject_cast<QStyledItemDelegate*>(log->itemDelegate());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->displayText(message, QLocale()),
+            QStringLiteral("能力値が不正です パラメータ : 統率"));
+  EXPECT_EQ(shown->displayText(QStringLiteral("a\nb\rc\r\rd"), QLocale()),
+            QStringLiteral("a b c  d"));
 }
 
 }  // namespace
