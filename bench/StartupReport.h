@@ -1,0 +1,58 @@
+#pragma once
+// What both start-up programs print, so that scripts/bench.sh can compare
+// them: the wall-clock time at which the window stood shown with its content
+// (nanoseconds of CLOCK_REALTIME, the clock `date +%s%N` reads), and at exit
+// the peak resident set size.
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace karuvel::bench {
+
+inline void PrintShownNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::printf("shown_ns=%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+}
+
+// With KARUVEL_BENCH_MEMORY_MAP set: the resident KiB of every mapping, by
+// file (anonymous memory under "[anon]"), on standard error.
+inline void PrintMemoryMap() {
+  std::ifstream smaps("/proc/self/smaps");
+  std::map<std::string, long> residentKiB;
+  std::string line;
+  std::string mapping;
+  while (std::getline(smaps, line)) {
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (first == "Rss:") {
+      long kib = 0;
+      fields >> kib;
+      residentKiB[mapping] += kib;
+    } else if (first.find('-') != std::string::npos && first.back() != ':') {
+      std::string permissions, offset, device, inode, path;
+      fields >> permissions >> offset >> device >> inode >> path;
+      mapping = path.empty() ? "[anon]" : path;
+    }
+  }
+  for (const auto& [path, kib] : residentKiB) {
+    if (kib >= 64) std::fprintf(stderr, "%8ld KiB %s\n", kib, path.c_str());
+  }
+}
+
+inline void PrintPeakMemory() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("maxrss_kib=%ld\n", usage.ru_maxrss);  // Linux gives KiB
+  if (std::getenv("KARUVEL_BENCH_MEMORY_MAP") != nullptr) PrintMemoryMap();
+}
+
+}  // namespace karuvel::bench

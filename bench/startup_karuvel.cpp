@@ -1,0 +1,55 @@
+// The editor's start-up path, as the program takes it, on the folder given as
+// the first argument (San11.ini, the name file and the data folder lie
+// there): the window, the prompts, the load handler, show. It quits once the
+// event loop has run with line 0's record in the editor.
+
+#include "StartupReport.h"
+#include "app/MainController.h"
+#include "app/frmMain.h"
+#include "platform/TickSource.h"
+#include "platform/widgets/QtUserPrompts.h"
+#include "state/ProgramState.h"
+#include "widgets/ListBox.h"
+#include "widgets/TextBox.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  using namespace karuvel;
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: startup_karuvel DEMO_FOLDER\n");
+    return 2;
+  }
+
+  ProgramState state;
+  state.ProgramFolder = QString::fromLocal8Bit(argv[1]);
+  frmMain form;
+  QtUserPrompts prompts(&form);
+  SystemTickSource ticks;
+  MainController controller(form, state, prompts, ticks);
+
+  const MainController::StartupResult started = controller.Form_Load();
+  if (!started.ok) {
+    std::fprintf(stderr, "%s\n", started.message.toLocal8Bit().constData());
+    return 1;
+  }
+  form.show();
+  int code = 0;
+  QTimer::singleShot(0, &app, [&] {
+    const bool shown = form.isVisible() && form.lstBusyo->currentRow() == 0 &&
+                              state.RecordBufferValid && !form.txtName[0]->text().isEmpty();
+    if (shown) {
+      bench::PrintShownNow();
+    } else {
+      std::fprintf(stderr, "startup_karuvel: line 0 is not shown\n");
+      code = 1;
+    }
+    QCoreApplication::quit();
+  });
+  const int loopCode = app.exec();
+  bench::PrintPeakMemory();
+  return code != 0 ? code : loopCode;
+}
