@@ -1,10 +1,17 @@
 #pragma once
 // What both start-up programs print, so that scripts/bench.sh can compare
-// them: the wall-clock time at which the window stood shown with its content
+// them: the wall-clock time at which the window stood painted with its content
 // (nanoseconds of CLOCK_REALTIME, the clock `date +%s%N` reads), and at exit
 // the peak resident set size.
 
 #include <sys/resource.h>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +22,29 @@
 #include <string>
 
 namespace karuvel::bench {
+
+// Runs `shown` once, as soon as `window` has been painted for the first
+// time (after the paint event, from the event loop).
+class FirstPaint : public QObject {
+ public:
+  FirstPaint(QWidget& window, std::function<void()> shown) : shown_(std::move(shown)) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !painted_) {
+      painted_ = true;
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, this, shown_);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> shown_;
+  bool painted_ = false;
+};
 
 inline void PrintShownNow() {
   timespec now{};

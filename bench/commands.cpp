@@ -23,13 +23,13 @@
 #include "widgets/ListBox.h"
 #include "widgets/TextBox.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -88,7 +88,9 @@ class Session {
     return false;
   }
 
-  QString DataPath() const { return QDir(dir_.path()).filePath(QStringLiteral("data/MakeData.s11")); }
+  QString DataPath() const {
+    return QDir(dir_.path()).filePath(QStringLiteral("data/MakeData.s11"));
+  }
 
   void Select(int row) {
     form->lstBusyo->setCurrentRow(row);
@@ -277,9 +279,11 @@ void Register() {
     b->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
   };
   timed(benchmark::RegisterBenchmark("Select", SelectSlot)->Arg(1)->Arg(150), 1000);
-  timed(benchmark::RegisterBenchmark("Save/tmpfs", [](benchmark::State& st) { Save(st, TmpfsFolder()); }),
+  timed(benchmark::RegisterBenchmark("Save/tmpfs",
+                                     [](benchmark::State& st) { Save(st, TmpfsFolder()); }),
         500);
-  timed(benchmark::RegisterBenchmark("Save/disk", [](benchmark::State& st) { Save(st, DiskFolder()); }),
+  timed(benchmark::RegisterBenchmark("Save/disk",
+                                     [](benchmark::State& st) { Save(st, DiskFolder()); }),
         300);
   timed(benchmark::RegisterBenchmark("Flush/disk", Flush), 300);
   timed(benchmark::RegisterBenchmark("Reload", Reload), 300);

@@ -1,5 +1,5 @@
 // The baseline for the start-up figure: a Qt program of the same build that
-// shows one empty window and quits once the event loop has run.
+// shows one empty window and quits once it has been painted.
 
 #include "StartupReport.h"
 
@@ -10,11 +10,11 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QWidget window;
-  window.show();
-  QTimer::singleShot(0, &app, [] {
+  karuvel::bench::FirstPaint painted(window, [] {
     karuvel::bench::PrintShownNow();
     QCoreApplication::quit();
   });
+  window.show();
   const int code = app.exec();
   karuvel::bench::PrintPeakMemory();
   return code;

@@ -1,7 +1,7 @@
 // The editor's start-up path, as the program takes it, on the folder given as
 // the first argument (San11.ini, the name file and the data folder lie
 // there): the window, the prompts, the load handler, show. It quits once the
-// event loop has run with line 0's record in the editor.
+// window has been painted with line 0's record in the editor.
 
 #include "StartupReport.h"
 #include "app/MainController.h"
@@ -36,11 +36,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", started.message.toLocal8Bit().constData());
     return 1;
   }
-  form.show();
   int code = 0;
-  QTimer::singleShot(0, &app, [&] {
+  bench::FirstPaint painted(form, [&] {
     const bool shown = form.isVisible() && form.lstBusyo->currentRow() == 0 &&
-                              state.RecordBufferValid && !form.txtName[0]->text().isEmpty();
+                       state.RecordBufferValid && !form.txtName[0]->text().isEmpty();
     if (shown) {
       bench::PrintShownNow();
     } else {
@@ -49,6 +48,7 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::quit();
   });
+  form.show();
   const int loopCode = app.exec();
   bench::PrintPeakMemory();
   return code != 0 ? code : loopCode;
