@@ -27,6 +27,10 @@ QFont ProgramFont(Typeface face, double pointSize, bool bold) {
   font.setItalic(false);
   font.setUnderline(false);
   font.setStrikeOut(false);
+  // The desktop's light hinting runs FreeType's autohinter over every
+  // Japanese glyph, which makes the first paint a fifth slower; unhinted
+  // glyphs look the same at these sizes and keep the design widths.
+  font.setHintingPreference(QFont::PreferNoHinting);
   return font;
 }
 
