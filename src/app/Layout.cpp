@@ -5,6 +5,7 @@
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/Label.h"
 #include "widgets/TextBox.h"
 
 #include <QComboBox>
@@ -319,7 +320,7 @@ QWidget* CreateWidget(const ControlRow& row, QWidget* parent) {
       widget = new QWidget(parent);
       break;
     case K::Label: {
-      auto* label = new QLabel(caption, parent);
+      auto* label = new Label(caption, parent);
       label->setAlignment(row.alignment | Qt::AlignTop);
       if (row.flags & kBorder) {
         label->setFrameShape(QFrame::Panel);

@@ -43,7 +43,16 @@ void OptionButton::paintEvent(QPaintEvent* event) {
     QRadioButton::paintEvent(event);
     return;
   }
-  QStylePainter painter(this);
+  const QString look = QStringLiteral("%1%2%3%4|")
+                           .arg(int(isDown()))
+                           .arg(int(isChecked()))
+                           .arg(int(hasFocus()))
+                           .arg(int(isActiveWindow())) +
+                       text();
+  cache_.Paint(*this, look, [this](QPainter& painter) { PaintPushLook(painter); });
+}
+
+void OptionButton::PaintPushLook(QPainter& painter) {
   QStyleOptionButton option;
   option.initFrom(this);
   option.text = text();
@@ -55,7 +64,12 @@ void OptionButton::paintEvent(QPaintEvent* event) {
     option.palette.setColor(QPalette::Button, option.palette.color(QPalette::Button).darker(130));
   }
   if (!isDown() && !isChecked()) option.state |= QStyle::State_Raised;
-  painter.drawControl(QStyle::CE_PushButton, option);
+  style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+}
+
+void OptionButton::changeEvent(QEvent* event) {
+  cache_.Drop();
+  QRadioButton::changeEvent(event);
 }
 
 bool OptionButton::hitButton(const QPoint& pos) const {

@@ -4,6 +4,8 @@
 // not to Qt (auto-exclusivity is off), so a group can have no button on.
 // Clicking a selected button leaves it selected.
 
+#include "widgets/PaintCache.h"
+
 #include <QRadioButton>
 
 namespace karuvel {
@@ -28,13 +30,17 @@ class OptionButton : public QRadioButton {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool hitButton(const QPoint& pos) const override;
   void nextCheckState() override;
 
  private:
+  void PaintPushLook(QPainter& painter);
+
   friend class OptionGroup;
   Style style_;
   OptionGroup* group_ = nullptr;
+  PaintCache cache_;
 };
 
 }  // namespace karuvel

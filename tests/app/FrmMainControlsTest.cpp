@@ -4,6 +4,7 @@
 
 #include "QtTestApp.h"
 #include "app/frmMain.h"
+#include "widgets/Label.h"
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
 #include "widgets/OptionGroup.h"
@@ -334,6 +335,52 @@ TEST_F(FrmMainControlsTest, EntriesAreOneLineHighWhateverTheirText) {
             QStringLiteral("能力値が不正です パラメータ : 統率"));
   EXPECT_EQ(shown->displayText(QStringLiteral("a\nb\rc\r\rd"), QLocale()),
             QStringLiteral("a b c  d"));
+}
+
+// Captions and push-style option buttons keep their picture once their look
+// has been painted twice. Every picture, painted straight or copied, is the
+// one the plain control paints, and it follows every change.
+TEST_F(FrmMainControlsTest, KeptPicturesMatchWhatThePlainControlsPaint) {
+  QWidget room;
+  room.resize(200, 60);
+  Label caption(QStringLiteral("登場年"), &room);
+  QLabel plain(QStringLiteral("登場年"), &room);
+  for (QLabel* label : {static_cast<QLabel*>(&caption), &plain}) {
+    label->setFont(window.lblYY[1]->font());
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->setGeometry(0, 0, 57, 17);
+  }
+  room.show();
+  auto sameLook = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (int paint = 0; paint < 3; ++paint) {
+      EXPECT_EQ(caption.grab().toImage(), plain.grab().toImage()) << "paint " << paint;
+    }
+  };
+  sameLook("first");
+  for (QLabel* label : {static_cast<QLabel*>(&caption), &plain})
+    label->setText(QStringLiteral("没年"));
+  sameLook("text");
+  for (QLabel* label : {static_cast<QLabel*>(&caption), &plain}) {
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+  sameLook("frame");
+  for (QLabel* label : {static_cast<QLabel*>(&caption), &plain}) label->setEnabled(false);
+  sameLook("disabled");
+
+  OptionButton* button = window.optSeikaku[1];
+  const QImage firstLook = button->grab().toImage();
+  EXPECT_EQ(button->grab().toImage(), firstLook);
+  EXPECT_EQ(button->grab().toImage(), firstLook);
+  window.optSeikakuGroup->setChecked(1);
+  const QImage selected = button->grab().toImage();
+  EXPECT_NE(selected, firstLook);
+  EXPECT_EQ(button->grab().toImage(), selected);
+  EXPECT_EQ(button->grab().toImage(), selected);
+  window.optSeikakuGroup->setChecked(0);
+  EXPECT_EQ(button->grab().toImage(), firstLook);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// A widget's own picture kept in a pixmap: a control whose look has not
+// changed is drawn again by one copy instead of laying out and drawing its
+// text once more. Showing an officer repaints every caption that touches a
+// changed box; most of them are the same as before.
+//
+// The owner's paintEvent calls Paint with a key that names everything its
+// look depends on (its text, its state) and the function that paints that
+// look. A look that has just changed is painted straight onto the widget: a
+// caption that changes with every officer never pays for a picture. When the
+// same look is painted a second time, it is painted into the pixmap and from
+// then on copied, until the key, the size, the pixel ratio or anything
+// announced by a change event (font, palette, style, enabled) differs.
+
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+namespace karuvel {
+
+class PaintCache {
+ public:
+  void Paint(QWidget& widget, const QString& key, const std::function<void(QPainter&)>& paint);
+  // For the owner's changeEvent: any change of the widget drops the picture.
+  void Drop();
+
+ private:
+  QPixmap picture_;
+  QString key_;
+  bool valid_ = false;
+};
+
+}  // namespace karuvel
