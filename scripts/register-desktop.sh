@@ -13,7 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 data_home=${XDG_DATA_HOME:-}
-# The base directory specification ignores a relative XDG_DATA_HOME.
+# XDG base directories must be absolute; a relative XDG_DATA_HOME is ignored.
 case "$data_home" in /*) ;; *) data_home=$HOME/.local/share ;; esac
 applications=$data_home/applications
 icons=$data_home/icons/hicolor
