@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KARUVEL_REQUIRE(karuvel::ReferenceEntry(int32_t(i), name) == entry);
   }
   // A lookup finds an entry by its number and gives the name's first four
-  // characters (only the first and the last: each lookup scans the list).
+  // characters (only the first and the last: each lookup indexes the list).
   if (!entries.isEmpty()) {
     for (const qsizetype i : {qsizetype(0), entries.size() - 1}) {
       KARUVEL_REQUIRE(karuvel::LookupOfficerName(entries, int32_t(i)) == entries[i].mid(4, 4));
