@@ -1,21 +1,14 @@
-#include <gtest/gtest.h>
+#include "QtTestApp.h"
 
-#include <QApplication>
+#include <gtest/gtest.h>
 
 namespace {
 
 // One application object for the whole test program, made before the first
-// test that needs widgets.
+// test that needs widgets (the fixtures build the window as a member).
 class QtApplicationEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override {
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_editor";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  void SetUp() override { karuvel::testing::EnsureQApplication(); }
 };
 ::testing::Environment* const kQtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
