@@ -8,7 +8,7 @@
 #include "app/frmMain.h"
 #include "platform/TickSource.h"
 #include "platform/widgets/QtUserPrompts.h"
-#include "state/ProgramState.h"
+#include "app/ProgramState.h"
 #include "widgets/ListBox.h"
 #include "widgets/TextBox.h"
 

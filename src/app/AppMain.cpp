@@ -5,7 +5,8 @@
 #include "app/frmMain.h"
 #include "platform/TickSource.h"
 #include "platform/widgets/QtUserPrompts.h"
-#include "state/ProgramState.h"
+#include "app/Captions.h"
+#include "app/ProgramState.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -8,8 +8,8 @@
 #include "datafile/RecordLayout.h"
 #include "editor/MessageLog.h"
 #include "editor/OfficerEditor.h"
-#include "editor/SaveLog.h"
-#include "editor/TimeCount.h"
+#include "app/SaveLog.h"
+#include "app/TimeCount.h"
 #include "platform/TickSource.h"
 #include "platform/UserPrompts.h"
 #include "text/Numeric.h"
@@ -63,8 +63,8 @@ MainController::MainController(frmMain& form, ProgramState& state, UserPrompts& 
       state_(state),
       prompts_(&prompts),
       ticks_(ticks),
-      log_(std::make_unique<MessageLog>(*form.lstMsg, state)),
-      editor_(std::make_unique<OfficerEditor>(form, state, *log_)) {
+      log_(std::make_unique<MessageLog>(*form.lstMsg, state.Failures, state.PendingNotices)),
+      editor_(std::make_unique<OfficerEditor>(form, state.RecordBuffer, state.Failures, *log_)) {
   connect(form_.lstBusyo, &ListBox::selectionChanged, this, &MainController::lstBusyo_Click);
   connect(form_.Command1, &QPushButton::clicked, this, &MainController::Command1_Click);
   connect(form_.Command4, &QPushButton::clicked, this, &MainController::Command4_Click);
@@ -98,13 +98,9 @@ MainController::StartupResult MainController::Form_Load() {
     return result;
   }
 
-  log_->ShowLastError();
   // The window is never shown, so its log reaches nobody: hand its lines on.
-  QStringList lines;
-  for (int row = 0; row < form_.lstMsg->count(); ++row) {
-    const QString line = form_.lstMsg->item(row)->text();
-    if (!line.isEmpty()) lines.append(line);
-  }
+  QStringList lines = log_->ShowLastError();
+  lines.removeAll(QString());
   result.message = lines.isEmpty() ? kStartupFailedMessage : lines.join(QLatin1Char('\n'));
   result.needsErrorBox = watching.errorBoxes == 0 && watching.cancelledDialogs == 0;
   return result;
@@ -184,8 +180,9 @@ void MainController::Command1_Click() {
       log_->ShowLastError();
       return;
     }
-    const QString familyName = form_.txtName[0]->text();
-    const QString givenName = form_.txtName[1]->text();
+    // The names as they were saved.
+    const QString familyName = FamilyName(state_.RecordBuffer);
+    const QString givenName = GivenName(state_.RecordBuffer);
     if (!state_.TimeCountMode) {
       log_->Append(SaveLogLine(familyName, givenName));
       return;

@@ -4,7 +4,7 @@
 // time-count mode. It owns nothing but the wiring; the window, the program
 // state, the prompts and the tick source are handed in.
 
-#include "state/ProgramState.h"
+#include "app/ProgramState.h"
 
 #include <QObject>
 #include <QString>

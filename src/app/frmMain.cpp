@@ -1,7 +1,7 @@
 #include "app/frmMain.h"
 
 #include "app/Layout.h"
-#include "state/ProgramState.h"
+#include "app/Captions.h"
 #include "widgets/Fonts.h"
 #include "widgets/Style.h"
 #include "widgets/Frame.h"

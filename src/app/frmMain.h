@@ -2,12 +2,15 @@
 // The program's only window. Its controls are built from the layout table
 // (Layout.cpp) and are public members named and indexed as the program names
 // them; behaviour is connected from outside through the controls' signals.
+// The controls the officer editor works on come from OfficerControls.
 //
 // Key preview: the window sees every key release before the focused control.
 // It watches its own QWindow, where each key arrives exactly once, ignores
 // auto-repeat, and reports function keys with the program's key codes
 // (F1 112 ... F12 123) through functionKeyReleased. The key then goes on to
 // the focused control as usual.
+
+#include "editor/OfficerControls.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,20 +24,17 @@ class QWindow;
 
 namespace karuvel {
 
-class CheckListBox;
 class Frame;
 class Line;
 class ListBox;
 class OptionButton;
-class OptionGroup;
-class TextBox;
 
 inline constexpr int kKeyCodeF1 = 112;
 inline constexpr int kKeyCodeF5 = 116;
 inline constexpr int kKeyCodeF9 = 120;
 inline constexpr int kKeyCodeF12 = 123;
 
-class frmMain : public QWidget {
+class frmMain : public QWidget, public OfficerControls {
   Q_OBJECT
 
  public:
@@ -51,16 +51,9 @@ class frmMain : public QWidget {
   Frame* Frame3 = nullptr;
   Frame* Frame4 = nullptr;
   ListBox* lstMsg = nullptr;
-  std::array<QPushButton*, 10> cmdB_No{};
-  CheckListBox* lstB_No = nullptr;
 
   // Frame2.
-  std::array<QLabel*, 5> lblName{};
-  std::array<TextBox*, 5> txtName{};
-  std::array<QLabel*, 4> lblYY{};
-  std::array<TextBox*, 4> txtYY{};
   QLabel* Label2 = nullptr;
-  std::array<OptionButton*, 2> optSei{};
   std::array<QLabel*, 4> lblBase{};
   std::array<QWidget*, 6> Frame1{};  // borderless option containers
   std::array<OptionButton*, 4> optSeikaku{};
@@ -68,17 +61,10 @@ class frmMain : public QWidget {
   std::array<OptionButton*, 10> optKuchou{};
   std::array<OptionButton*, 3> optKanshitsu{};
   std::array<QLabel*, 10> lblModel{};
-  std::array<TextBox*, 9> txtModel{};
 
   // Frame3.
-  std::array<QLabel*, 6> lblParam{};
-  std::array<TextBox*, 6> txtParam{};
   std::array<QLabel*, 6> lblTekisei{};
-  std::array<TextBox*, 6> txtTekisei{};
-  std::array<QLabel*, 6> lblKougeki{};
-  std::array<QLabel*, 6> lblBougyo{};
   std::array<QLabel*, 2> lblSeichou{};
-  std::array<OptionButton*, 4> optSeichou{};
   std::array<OptionButton*, 2> optNouryoku{};
   std::array<QComboBox*, 1> Combo1{};     // hidden
   std::array<QLabel*, 1> lblList{};       // hidden
@@ -87,17 +73,6 @@ class frmMain : public QWidget {
 
   // Frame4.
   std::array<QLabel*, 9> lblB_No{};
-  std::array<TextBox*, 18> txtB_No{};
-  std::array<TextBox*, 18> txtB_Name{};  // locked
-
-  // One exclusive group per option array (each array has its own container).
-  OptionGroup* optSeiGroup = nullptr;
-  OptionGroup* optSeikakuGroup = nullptr;
-  OptionGroup* optOnseiGroup = nullptr;
-  OptionGroup* optKuchouGroup = nullptr;
-  OptionGroup* optKanshitsuGroup = nullptr;
-  OptionGroup* optSeichouGroup = nullptr;
-  OptionGroup* optNouryokuGroup = nullptr;
 
  signals:
   // A function key was released (not an auto-repeat), with the program's key

@@ -1,5 +1,6 @@
 #include "config/DataFolder.h"
 
+#include "app/Captions.h"
 #include "platform/FileSystem.h"
 #include "platform/ProfileFile.h"
 #include "text/Cp932.h"

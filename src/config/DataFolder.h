@@ -2,11 +2,13 @@
 // "San11.ini" and the data folder.
 
 #include "platform/UserPrompts.h"
-#include "state/ProgramState.h"
+#include "app/ProgramState.h"
 
 #include <QString>
 
 namespace karuvel {
+
+inline const QString kConfigFileName = QStringLiteral("San11.ini");
 
 // ProgramFolder + "San11.ini", under the file's real name where it exists
 // with other letter case.

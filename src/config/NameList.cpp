@@ -1,5 +1,6 @@
 #include "config/NameList.h"
 
+#include "app/Captions.h"
 #include "config/DataFolder.h"
 #include "platform/FileSystem.h"
 #include "text/Cp932.h"

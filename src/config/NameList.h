@@ -2,7 +2,7 @@
 // The officer-name file and the entries of the reference list.
 
 #include "platform/UserPrompts.h"
-#include "state/ProgramState.h"
+#include "app/ProgramState.h"
 
 #include <QHash>
 #include <QString>

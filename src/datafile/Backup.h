@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/UserPrompts.h"
-#include "state/ProgramState.h"
+#include "app/ProgramState.h"
 
 #include <QString>
 #include <QStringList>

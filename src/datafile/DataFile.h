@@ -6,7 +6,7 @@
 // inside it can be saved.
 
 #include "platform/UserPrompts.h"
-#include "state/ProgramState.h"
+#include "app/ProgramState.h"
 
 #include <QString>
 #include <vector>

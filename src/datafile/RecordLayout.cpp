@@ -7,6 +7,7 @@
 #include "text/Widen.h"
 
 #include <QByteArray>
+#include <QList>
 
 namespace karuvel {
 

@@ -2,7 +2,7 @@
 // The 757-byte officer record: one table of fields and the code tables, read
 // in both directions. Bytes that no field names are never touched.
 
-#include "state/ProgramState.h"
+#include "datafile/FileFormat.h"
 
 #include <QString>
 #include <QStringView>

@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "editor/ClampRule.h"
+#include "datafile/ClampRule.h"
 #include "text/Numeric.h"
 
 namespace karuvel {

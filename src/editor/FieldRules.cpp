@@ -1,7 +1,7 @@
 #include "editor/FieldRules.h"
 
-#include "app/frmMain.h"
-#include "editor/ClampRule.h"
+#include "editor/OfficerControls.h"
+#include "datafile/ClampRule.h"
 #include "editor/CombatPreview.h"
 #include "widgets/OptionButton.h"
 #include "widgets/TextBox.h"
@@ -28,7 +28,7 @@ void RepairText(TextBox& box, const QString& repaired) {
   if (box.text() != repaired) box.setText(repaired);
 }
 
-FieldRules::FieldRules(frmMain& form, QObject* parent) : QObject(parent), form_(form) {
+FieldRules::FieldRules(OfficerControls& form, QObject* parent) : QObject(parent), form_(form) {
   // Abilities 統率 武力 知力 政治 魅力 特技: Enter goes to the next one, from
   // 特技 to the growth option 維持.
   for (int i = 0; i < int(form_.txtParam.size()); ++i) {

@@ -13,7 +13,7 @@
 
 namespace karuvel {
 
-class frmMain;
+struct OfficerControls;
 class TextBox;
 
 // Sets `repaired` as the box's text when it differs. Writing the text fires
@@ -37,7 +37,7 @@ class FieldRules : public QObject {
   Q_OBJECT
 
  public:
-  explicit FieldRules(frmMain& form, QObject* parent = nullptr);
+  explicit FieldRules(OfficerControls& form, QObject* parent = nullptr);
 
   // The twelve preview captions from 統率, 武力 and the six aptitudes.
   void UpdateCombatPreview();
@@ -49,7 +49,7 @@ class FieldRules : public QObject {
   void connectSelectAll(TextBox* box);
   void connectNameLength(int index);
 
-  frmMain& form_;
+  OfficerControls& form_;
 };
 
 }  // namespace karuvel

@@ -1,6 +1,7 @@
 #include "editor/MessageLog.h"
 
 #include <QListWidget>
+#include <utility>
 
 namespace karuvel {
 
@@ -11,26 +12,28 @@ void MessageLog::Append(const QStringList& lines) {
   lstMsg_.scrollToBottom();
 }
 
-void MessageLog::FlushNotices() {
-  const QStringList notices = std::exchange(state_.PendingNotices, {});
+QStringList MessageLog::FlushNotices() {
+  const QStringList notices = std::exchange(pendingNotices_, {});
   Append(notices);
+  return notices;
 }
 
 QString MessageLog::PendingErrorText() const {
-  const FailureState& failures = state_.Failures;
-  if (!failures.LastErrorMessage.isEmpty()) return failures.LastErrorMessage;
-  if (failures.LastFailureDescription.isEmpty()) return QString();
-  return failures.LastFailureDescription + QStringLiteral("(x_x)");
+  if (!failures_.LastErrorMessage.isEmpty()) return failures_.LastErrorMessage;
+  if (failures_.LastFailureDescription.isEmpty()) return QString();
+  return failures_.LastFailureDescription + QStringLiteral("(x_x)");
 }
 
-void MessageLog::ShowLastError() {
-  FlushNotices();
+QStringList MessageLog::ShowLastError() {
+  QStringList written = FlushNotices();
   const QString line = PendingErrorText();
-  state_.Failures.LastErrorMessage.clear();
-  state_.Failures.LastFailureDescription.clear();
+  failures_.LastErrorMessage.clear();
+  failures_.LastFailureDescription.clear();
   lstMsg_.addItem(line);
   lstMsg_.setCurrentRow(lstMsg_.count() - 1);
   lstMsg_.scrollToBottom();
+  written.append(line);
+  return written;
 }
 
 }  // namespace karuvel

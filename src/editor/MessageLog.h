@@ -2,7 +2,7 @@
 // The message log lstMsg: lines are only appended, and after every append the
 // newest line is selected, so it is always the visible one.
 
-#include "state/ProgramState.h"
+#include "state/FailureState.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,26 +13,29 @@ namespace karuvel {
 
 class MessageLog {
  public:
-  MessageLog(QListWidget& lstMsg, ProgramState& state) : lstMsg_(lstMsg), state_(state) {}
+  MessageLog(QListWidget& lstMsg, FailureState& failures, QStringList& pendingNotices)
+      : lstMsg_(lstMsg), failures_(failures), pendingNotices_(pendingNotices) {}
 
   // Appends the lines in order, then selects the last one added.
   void Append(const QStringList& lines);
   void Append(const QString& line) { Append(QStringList{line}); }
 
-  // Appends the notices that the procedures left in the program state.
-  void FlushNotices();
+  // Appends the notices that the procedures left pending and returns them.
+  QStringList FlushNotices();
 
   // The pending message, or the last failure's description followed by
   // "(x_x)", as one new line (an empty one when nothing is pending); then
-  // nothing is pending any more.
-  void ShowLastError();
+  // nothing is pending any more. Returns the lines it appended: the notices,
+  // then that line.
+  QStringList ShowLastError();
 
   // The text ShowLastError would log, without logging or clearing it.
   QString PendingErrorText() const;
 
  private:
   QListWidget& lstMsg_;
-  ProgramState& state_;
+  FailureState& failures_;
+  QStringList& pendingNotices_;
 };
 
 }  // namespace karuvel

@@ -1,10 +1,10 @@
 #include "editor/OfficerEditor.h"
 
-#include "app/frmMain.h"
+#include "editor/OfficerControls.h"
 #include "datafile/RecordLayout.h"
 #include "editor/FieldRules.h"
 #include "editor/RelationsPanel.h"
-#include "editor/Validation.h"
+#include "datafile/Validation.h"
 #include "widgets/OptionGroup.h"
 #include "widgets/TextBox.h"
 
@@ -36,11 +36,13 @@ void GetTexts(const std::array<TextBox*, N>& boxes, std::array<QString, N>& text
 
 }  // namespace
 
-OfficerEditor::OfficerEditor(frmMain& form, ProgramState& state, MessageLog& log)
+OfficerEditor::OfficerEditor(OfficerControls& form, RecordBytes& recordBuffer,
+                             FailureState& failures, MessageLog& log)
     : form_(form),
-      state_(state),
+      recordBuffer_(recordBuffer),
+      failures_(failures),
       rules_(std::make_unique<FieldRules>(form)),
-      relations_(std::make_unique<RelationsPanel>(form, state, log)) {}
+      relations_(std::make_unique<RelationsPanel>(form, failures, log)) {}
 
 OfficerEditor::~OfficerEditor() = default;
 
@@ -105,7 +107,7 @@ int16_t OfficerEditor::ValidateInput() {
   for (qsizetype i = 0; i < outcome.txtName.size(); ++i) {
     form_.txtName[size_t(i)]->setText(outcome.txtName[i]);
   }
-  if (outcome.result != 0) state_.Failures.LastErrorMessage = outcome.LastErrorMessage;
+  if (outcome.result != 0) failures_.LastErrorMessage = outcome.LastErrorMessage;
   return outcome.result;
 }
 
@@ -126,8 +128,8 @@ int16_t OfficerEditor::GatherRecord() {
   fields.optKuchou = form_.optKuchouGroup->checkedIndex();
   fields.optKanshitsu = form_.optKanshitsuGroup->checkedIndex();
 
-  if (const std::optional<QString> failure = EncodeRecord(fields, state_.RecordBuffer)) {
-    return state_.Failures.Fail(*failure);
+  if (const std::optional<QString> failure = EncodeRecord(fields, recordBuffer_)) {
+    return failures_.Fail(*failure);
   }
   return 0;
 }

@@ -4,7 +4,8 @@
 // back into the record buffer. Its constructor connects every box rule, the
 // preview and the relations panel to the window's controls.
 
-#include "state/ProgramState.h"
+#include "datafile/FileFormat.h"
+#include "state/FailureState.h"
 
 #include <QObject>
 #include <cstdint>
@@ -13,7 +14,7 @@
 namespace karuvel {
 
 class FieldRules;
-class frmMain;
+struct OfficerControls;
 class MessageLog;
 class RelationsPanel;
 
@@ -21,7 +22,10 @@ class OfficerEditor : public QObject {
   Q_OBJECT
 
  public:
-  OfficerEditor(frmMain& form, ProgramState& state, MessageLog& log);
+  // `recordBuffer` is the record GatherRecord writes over; failures are left
+  // in `failures` for the log.
+  OfficerEditor(OfficerControls& form, RecordBytes& recordBuffer, FailureState& failures,
+                MessageLog& log);
   ~OfficerEditor() override;
 
   // A used record into the controls: names, abilities, years, 寿命, model,
@@ -39,7 +43,7 @@ class OfficerEditor : public QObject {
   // in LastErrorMessage at the first failure.
   int16_t ValidateInput();
 
-  // Every field of the controls over RecordBuffer, then the in-use marker.
+  // Every field of the controls over the record buffer, then the in-use marker.
   // -1 with the failure's description at the first field that cannot be
   // written; the fields before it stay written.
   int16_t GatherRecord();
@@ -48,8 +52,9 @@ class OfficerEditor : public QObject {
   RelationsPanel& relations() { return *relations_; }
 
  private:
-  frmMain& form_;
-  ProgramState& state_;
+  OfficerControls& form_;
+  RecordBytes& recordBuffer_;
+  FailureState& failures_;
   std::unique_ptr<FieldRules> rules_;
   std::unique_ptr<RelationsPanel> relations_;
 };

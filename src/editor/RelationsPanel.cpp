@@ -1,9 +1,9 @@
 #include "editor/RelationsPanel.h"
 
-#include "app/frmMain.h"
+#include "editor/OfficerControls.h"
 #include "config/NameList.h"
 #include "datafile/RecordLayout.h"
-#include "editor/ClampRule.h"
+#include "datafile/ClampRule.h"
 #include "editor/FieldRules.h"
 #include "editor/MessageLog.h"
 #include "widgets/ListBox.h"
@@ -41,8 +41,9 @@ PickTarget PickTargetOf(int button) {
 
 }  // namespace
 
-RelationsPanel::RelationsPanel(frmMain& form, ProgramState& state, MessageLog& log, QObject* parent)
-    : QObject(parent), form_(form), state_(state), log_(log) {
+RelationsPanel::RelationsPanel(OfficerControls& form, FailureState& failures, MessageLog& log,
+                               QObject* parent)
+    : QObject(parent), form_(form), failures_(failures), log_(log) {
   for (int i = 0; i < int(form_.cmdB_No.size()); ++i) {
     connect(form_.cmdB_No[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdB_No_Click(i); });
   }
@@ -131,7 +132,7 @@ int16_t RelationsPanel::CheckSelectionCount(int16_t n) {
   for (int row = 0; row < form_.lstB_No->count(); ++row) {
     if (!form_.lstB_No->isTicked(row)) continue;
     if (filled >= refPickTable_.size()) {
-      state_.Failures.LastErrorMessage = kTooManyTicked + QString::number(n) + QStringLiteral(")");
+      failures_.LastErrorMessage = kTooManyTicked + QString::number(n) + QStringLiteral(")");
       return -1;
     }
     const QString entry = form_.lstB_No->entryText(row);

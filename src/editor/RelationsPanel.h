@@ -8,7 +8,7 @@
 // change of the number, typed, picked or shown, looks the name up again.
 
 #include "config/NameList.h"
-#include "state/ProgramState.h"
+#include "state/FailureState.h"
 
 #include <QObject>
 #include <QString>
@@ -19,7 +19,7 @@
 
 namespace karuvel {
 
-class frmMain;
+struct OfficerControls;
 class MessageLog;
 
 // One ticked entry taken for a pick: characters 1 to 3 of the entry and
@@ -33,7 +33,8 @@ class RelationsPanel : public QObject {
   Q_OBJECT
 
  public:
-  RelationsPanel(frmMain& form, ProgramState& state, MessageLog& log, QObject* parent = nullptr);
+  RelationsPanel(OfficerControls& form, FailureState& failures, MessageLog& log,
+                 QObject* parent = nullptr);
 
   // Buttons 0 to 8 pick the ticked entries into their fields; 9 removes the ticks.
   void cmdB_No_Click(int index);
@@ -58,8 +59,8 @@ class RelationsPanel : public QObject {
   void SetRelationName(size_t k, const QString& name);
   const OfficerNameIndex& NameIndex();
 
-  frmMain& form_;
-  ProgramState& state_;
+  OfficerControls& form_;
+  FailureState& failures_;
   MessageLog& log_;
   std::vector<RefPickRow> refPickTable_;
   // The reference list's entries indexed by number; dropped whenever an

@@ -4,7 +4,7 @@
 #include "QtTestApp.h"
 #include "app/frmMain.h"
 #include "platform/widgets/InputMethodMode.h"
-#include "state/ProgramState.h"
+#include "app/Captions.h"
 #include "widgets/Frame.h"
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"

@@ -5,7 +5,7 @@
 #include "../config/ConfigFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
-#include "state/ProgramState.h"
+#include "app/ProgramState.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

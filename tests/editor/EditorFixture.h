@@ -6,7 +6,8 @@
 #include "config/NameList.h"
 #include "editor/MessageLog.h"
 #include "editor/OfficerEditor.h"
-#include "state/ProgramState.h"
+#include "datafile/FileFormat.h"
+#include "state/FailureState.h"
 #include "widgets/ListBox.h"
 #include "widgets/TextBox.h"
 
@@ -58,10 +59,17 @@ class EditorFixture : public ::testing::Test {
     return -1;
   }
 
+  // What the editor is handed of the program's state.
+  struct EditorState {
+    RecordBytes RecordBuffer{};
+    FailureState Failures;
+    QStringList PendingNotices;
+  };
+
   frmMain window;
-  ProgramState state;
-  MessageLog log{*window.lstMsg, state};
-  OfficerEditor editor{window, state, log};
+  EditorState state;
+  MessageLog log{*window.lstMsg, state.Failures, state.PendingNotices};
+  OfficerEditor editor{window, state.RecordBuffer, state.Failures, log};
 };
 
 }  // namespace karuvel::testing

@@ -3,7 +3,8 @@
 // file. Everything is generated from fixed tables and formulas, so every run
 // and every test sees the same bytes.
 
-#include "state/ProgramState.h"
+#include "config/DataFolder.h"
+#include "datafile/FileFormat.h"
 
 #include <QByteArray>
 #include <QString>

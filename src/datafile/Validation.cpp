@@ -1,4 +1,4 @@
-#include "editor/Validation.h"
+#include "datafile/Validation.h"
 
 #include <optional>
 #include <span>

@@ -1,4 +1,4 @@
-#include "editor/SaveLog.h"
+#include "app/SaveLog.h"
 
 #include "text/Widen.h"
 

@@ -1,4 +1,4 @@
-#include "editor/TimeCount.h"
+#include "app/TimeCount.h"
 
 #include <array>
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "editor/TimeCount.h"
+#include "app/TimeCount.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/SaveLog.h"
+#include "app/SaveLog.h"
 
 namespace karuvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/ClampRule.h"
+#include "datafile/ClampRule.h"
 
 #include <gtest/gtest.h>
 

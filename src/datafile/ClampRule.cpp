@@ -1,9 +1,9 @@
-#include "editor/ClampRule.h"
+#include "datafile/ClampRule.h"
 
 #include <limits>
 #include <optional>
 
-#include "state/ProgramState.h"
+#include "datafile/FileFormat.h"
 #include "text/Numeric.h"
 
 namespace karuvel {

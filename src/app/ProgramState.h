@@ -1,0 +1,35 @@
+#pragma once
+// The program's state: one struct, held by app/ and handed down field by field.
+// Member names are the program's own names.
+
+#include "datafile/FileFormat.h"
+#include "state/FailureState.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace karuvel {
+
+struct ProgramState {
+  // Folder of the program; "San11.ini" and the name file lie here.
+  QString ProgramFolder;
+  // Folder that holds the data file, without a trailing separator.
+  QString DataFolder;
+  // The current record as read from the file; GatherRecord writes over it.
+  RecordBytes RecordBuffer{};
+  // True only while RecordBuffer holds the selected slot as it was read.
+  bool RecordBufferValid = false;
+  FailureState Failures;
+  bool TimeCountMode = false;
+  uint32_t TimeCountStart = 0;
+  QString NameFileName;
+  QString TFileName;
+  QByteArray NameFileBytes;
+  // Lines for the message log that are not failures (a short data file, a
+  // folder that could not be stored); the window appends and empties them.
+  QStringList PendingNotices;
+};
+
+}  // namespace karuvel

@@ -1,0 +1,23 @@
+#pragma once
+// The data file's framing: a 90-byte header, then 150 slots of 757 bytes.
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <cstdint>
+
+namespace karuvel {
+
+constexpr int kHeaderSize = 90;
+constexpr int kRecordSize = 757;
+constexpr int kSlotCount = 150;
+constexpr qint64 kFullFileSize = qint64(kHeaderSize) + qint64(kSlotCount) * kRecordSize;
+// The officer number that means no officer.
+constexpr int32_t kNoOfficer = 65535;
+
+inline const QString kDataFileName = QStringLiteral("MakeData.s11");
+inline const QString kBackupPrefix = QStringLiteral("BackUp_");
+
+using RecordBytes = std::array<uint8_t, kRecordSize>;
+
+}  // namespace karuvel
