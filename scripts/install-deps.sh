@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-ipafont-gothic xvfb xauth
   desktop-file-utils
+  qt6-translations-l10n
 )
 
 missing=()

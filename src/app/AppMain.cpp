@@ -1,5 +1,6 @@
 #include "app/AppMain.h"
 
+#include "app/CommandLine.h"
 #include "app/ConsolePrompts.h"
 #include "app/MainController.h"
 #include "app/frmMain.h"
@@ -13,7 +14,16 @@
 
 namespace karuvel {
 
-int RunKaruvel(int argc, char** argv) {
+namespace {
+
+void WriteTo(std::FILE* stream, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stream);
+  std::fflush(stream);
+}
+
+QString EnvironmentText(const char* name) { return qEnvironmentVariable(name); }
+
+int RunWindow(int argc, char** argv) {
   QApplication app(argc, argv);
 
   ProgramState state;
@@ -35,6 +45,32 @@ int RunKaruvel(int argc, char** argv) {
   }
   form.show();
   return app.exec();
+}
+
+}  // namespace
+
+int RunKaruvel(int argc, char** argv) {
+  // What the command line asks is answered here, before any application
+  // object exists, so that it works without a display.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const CommandLine command = ParseCommandLine(arguments);
+  switch (command.action) {
+    case CommandLine::Action::Print:
+      WriteTo(stdout, command.text);
+      return 0;
+    case CommandLine::Action::Refuse:
+      WriteTo(stderr, command.text + u'\n');
+      return kCommandLineExitStatus;
+    case CommandLine::Action::OpenWindow:
+      break;
+  }
+  if (!DisplayReachable(command, EnvironmentText("DISPLAY"), EnvironmentText("WAYLAND_DISPLAY"),
+                        EnvironmentText("QT_QPA_PLATFORM"))) {
+    WriteTo(stderr, NoDisplayLine() + u'\n');
+    return 1;
+  }
+  return RunWindow(argc, argv);
 }
 
 }  // namespace karuvel

@@ -1,0 +1,164 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <algorithm>
+#include <vector>
+
+#ifndef KARUVEL_VERSION
+#error "KARUVEL_VERSION must be defined by the build"
+#endif
+
+namespace karuvel {
+
+namespace {
+
+struct OptionRow {
+  QStringList names;
+  QString valueName;    // empty for an option without a value
+  QString description;  // empty: one of Qt's options, not shown in the help
+};
+
+const QString kHelp = QStringLiteral("help");
+const QString kVersion = QStringLiteral("version");
+const QString kPlatform = QStringLiteral("platform");
+
+// The program's own options, in the order the help lists them, then the
+// options QApplication takes from the same command line.
+const std::vector<OptionRow>& Options() {
+  static const std::vector<OptionRow> rows = [] {
+    std::vector<OptionRow> own = {
+        {{QStringLiteral("h"), kHelp}, {}, QStringLiteral("この説明を表示して終了します")},
+        {{kVersion}, {}, QStringLiteral("版を表示して終了します")},
+    };
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "qmljsdebugger",
+                             "session", "display", "geometry", "style", "stylesheet"}) {
+      own.push_back({{QString::fromLatin1(name)}, QStringLiteral("value"), {}});
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+      own.push_back({{QString::fromLatin1(name)}, {}, {}});
+    }
+    return own;
+  }();
+  return rows;
+}
+
+QString DashedName(const QString& name) {
+  return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+QString OptionColumn(const OptionRow& row) {
+  QStringList dashed;
+  for (const QString& name : row.names) dashed << DashedName(name);
+  QString column = dashed.join(QStringLiteral(", "));
+  if (!row.valueName.isEmpty()) column += QStringLiteral(" <") + row.valueName + u'>';
+  return column;
+}
+
+QString HelpText(const QString& program) {
+  QString text = QStringLiteral("使い方: %1 [オプション]\n\n").arg(program);
+  text += QStringLiteral(
+      "ゲームの新武将データファイル「MakeData.s11」の 150 枠を一覧にし、一人ずつ表示して編集します。\n"
+      "保存するのは選んだ枠のレコードだけで、ほかのバイトはそのまま残します。\n\n");
+  text += QStringLiteral("オプション:\n");
+  qsizetype width = 0;
+  for (const OptionRow& row : Options()) {
+    if (!row.description.isEmpty()) width = std::max(width, OptionColumn(row).size());
+  }
+  for (const OptionRow& row : Options()) {
+    if (row.description.isEmpty()) continue;
+    text += QStringLiteral("  ") + OptionColumn(row).leftJustified(width + 2) + row.description +
+            u'\n';
+  }
+  text += QStringLiteral(
+      "\n使うファイル:\n"
+      "  San11.ini       本体と同じフォルダにある設定ファイルです。[PATH] の FILEPATH に\n"
+      "                  データフォルダ、B_FILENAME に名前ファイルの名前を書きます。\n"
+      "  名前ファイル    B_FILENAME の名前のファイル (既定は OfficerNames.txt) で、本体と\n"
+      "                  同じフォルダに置きます。ゲームの武将 000〜799 の名前を 1 行に 1 人\n"
+      "                  ずつ、Shift-JIS で 800 行並べたものです。\n"
+      "  データフォルダ  MakeData.s11 のあるフォルダです (FILEPATH)。バックアップ\n"
+      "                  BackUp_MakeData.s11 もここに作ります。FILEPATH が無いときは\n"
+      "                  Steam (Proton)、Wine、Lutris、Heroic、Bottles、PlayOnLinux の\n"
+      "                  フォルダで MakeData.s11 を探してから、ファイルを選ぶ画面を開きます。\n");
+  return text;
+}
+
+QString VersionText() { return QStringLiteral("Karuvel %1\n").arg(QStringLiteral(KARUVEL_VERSION)); }
+
+// The option among `arguments` that asks for a value and is the last one.
+QString OptionMissingItsValue(const QStringList& arguments) {
+  if (arguments.size() < 2) return {};
+  const QString last = arguments.last();
+  for (const OptionRow& row : Options()) {
+    if (row.valueName.isEmpty()) continue;
+    for (const QString& name : row.names) {
+      if (last == u'-' + name || last == QStringLiteral("--") + name) return last;
+    }
+  }
+  return {};
+}
+
+CommandLine Refusal(const QString& program, const QString& what) {
+  CommandLine refused;
+  refused.action = CommandLine::Action::Refuse;
+  refused.text = QStringLiteral("%1: %2 (%1 --help で使い方を表示します)").arg(program, what);
+  return refused;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+  const QString program =
+      arguments.isEmpty() ? QStringLiteral("karuvel") : QFileInfo(arguments.first()).fileName();
+  QCommandLineParser parser;
+  // "-platform" is one of Qt's options, not -p -l -a ...
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  for (const OptionRow& row : Options()) {
+    QCommandLineOption option(row.names, row.description, row.valueName);
+    parser.addOption(option);
+  }
+
+  if (!parser.parse(arguments)) {
+    if (!parser.unknownOptionNames().isEmpty()) {
+      return Refusal(program, QStringLiteral("知らないオプションです: %1")
+                                  .arg(DashedName(parser.unknownOptionNames().first())));
+    }
+    const QString missing = OptionMissingItsValue(arguments);
+    if (!missing.isEmpty()) {
+      return Refusal(program, QStringLiteral("オプション %1 に値がありません").arg(missing));
+    }
+    return Refusal(program, parser.errorText());
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    return Refusal(program,
+                   QStringLiteral("余分な引数です: %1").arg(parser.positionalArguments().first()));
+  }
+
+  CommandLine command;
+  if (parser.isSet(kHelp)) {
+    command.action = CommandLine::Action::Print;
+    command.text = HelpText(program);
+  } else if (parser.isSet(kVersion)) {
+    command.action = CommandLine::Action::Print;
+    command.text = VersionText();
+  }
+  command.platformGiven = parser.isSet(kPlatform);
+  return command;
+}
+
+bool DisplayReachable(const CommandLine& command, const QString& display,
+                      const QString& waylandDisplay, const QString& qpaPlatform) {
+  return command.platformGiven || !qpaPlatform.isEmpty() || !display.isEmpty() ||
+         !waylandDisplay.isEmpty();
+}
+
+QString NoDisplayLine() {
+  return QStringLiteral(
+      "karuvel: 画面がありません。DISPLAY も WAYLAND_DISPLAY も設定されていないので、"
+      "ウィンドウを開けません。デスクトップの中で起動してください。");
+}
+
+}  // namespace karuvel

@@ -1,0 +1,42 @@
+#pragma once
+// The command line, read before any application object exists: --help and
+// --version answer without a display, a wrong option is refused in one line,
+// and Qt's own options (-platform, -style, ...) pass on to QApplication.
+//
+// Adding an option: a row in kOptions (CommandLine.cpp), a field here that
+// ParseCommandLine fills, and, for a mode that needs no window, an Action
+// that RunKaruvel (AppMain.cpp) dispatches before the window is made.
+
+#include <QString>
+#include <QStringList>
+
+namespace karuvel {
+
+// The exit status of a command line that cannot be used.
+constexpr int kCommandLineExitStatus = 2;
+
+struct CommandLine {
+  enum class Action {
+    OpenWindow,  // the editor's window
+    Print,       // write `text` to stdout and exit 0 (--help, --version)
+    Refuse,      // write `text`, one line, to stderr and exit kCommandLineExitStatus
+  };
+  Action action = Action::OpenWindow;
+  QString text;
+  // Qt's -platform option was given: the user chose the platform plugin.
+  bool platformGiven = false;
+};
+
+// `arguments` as in argv, the program's name first. Pure: no application
+// object, no environment, no file.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The window has somewhere to appear: DISPLAY or WAYLAND_DISPLAY is set, or
+// the platform was chosen (QT_QPA_PLATFORM, -platform) and Qt decides.
+bool DisplayReachable(const CommandLine& command, const QString& display,
+                      const QString& waylandDisplay, const QString& qpaPlatform);
+
+// The one line the program says when it has no display.
+QString NoDisplayLine();
+
+}  // namespace karuvel
