@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ConsolePrompts.h"
 #include "app/MainController.h"
+#include "app/QtJapanese.h"
 #include "app/frmMain.h"
 #include "platform/TickSource.h"
 #include "platform/widgets/QtUserPrompts.h"
@@ -25,6 +26,8 @@ QString EnvironmentText(const char* name) { return qEnvironmentVariable(name); }
 
 int RunWindow(int argc, char** argv) {
   QApplication app(argc, argv);
+  QString untranslated;
+  if (!InstallQtJapanese(&untranslated)) WriteTo(stderr, untranslated + u'\n');
 
   ProgramState state;
   state.ProgramFolder = QCoreApplication::applicationDirPath();

@@ -1,6 +1,7 @@
 #include "platform/widgets/InputMethodMode.h"
 #include "platform/widgets/QtUserPrompts.h"
 
+#include "ModalDialogs.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@
 namespace karuvel {
 namespace {
 
+using testing::WhenShown;
+
 class RealDialogs : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -33,21 +36,6 @@ class RealDialogs : public ::testing::Test {
       static char* argv[] = {name, nullptr};
       new QApplication(argc, argv);
     }
-  }
-
-  // Runs `act` on the modal dialog of type W once it is up.
-  template <class W>
-  static void WhenShown(std::function<void(W*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-      if (auto* dialog = qobject_cast<W*>(QApplication::activeModalWidget())) {
-        poll->stop();
-        poll->deleteLater();
-        act(dialog);
-      }
-    });
-    poll->start();
   }
 
   QWidget owner;
