@@ -1,8 +1,8 @@
 // The officer-name file: the input is the name file's bytes, read through
-// FillNameList from a folder in memory (tmpfs) beside a fixed "San11.ini".
+// ReadNameFile and FillNameEntries from a folder in memory (tmpfs) beside a
+// fixed "San11.ini".
 
 #include "FuzzCheck.h"
-#include "ScriptedPrompts.h"
 #include "config/NameList.h"
 #include "text/Cp932.h"
 
@@ -50,17 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString folder = ProgramFolder();
   if (!WriteFile(QDir(folder).filePath(kNameFile), bytes)) std::abort();
 
-  karuvel::ProgramState state;
-  state.ProgramFolder = folder;
-  karuvel::testing::ScriptedPrompts prompts;
+  karuvel::FailureState failures;
+  karuvel::NameFile file;
   QStringList entries;
-  const int16_t result = karuvel::FillNameList(state, prompts, entries);
+  const int16_t read = karuvel::ReadNameFile(folder, failures, file);
+  // The file is there and readable, so it is never missing.
+  KARUVEL_REQUIRE(read == 0 || read == -1);
+  const int16_t result = read != 0 ? read : karuvel::FillNameEntries(file, failures, entries);
 
   KARUVEL_REQUIRE(result == 0 || result == -1);
   KARUVEL_REQUIRE(entries.size() <= 800);
   KARUVEL_REQUIRE(result != 0 || entries.size() == 800);
-  // The file is there and readable, so no message box comes up.
-  KARUVEL_REQUIRE(prompts.shown.isEmpty());
 
   const QString text = karuvel::DecodeCp932(bytes);
   // Enough line ends for 800 lines (a CR ends a line however line ends

@@ -1,6 +1,5 @@
 #include "config/NameList.h"
 
-#include "app/Captions.h"
 #include "config/DataFolder.h"
 #include "platform/FileSystem.h"
 #include "text/Cp932.h"
@@ -40,46 +39,41 @@ QString ReferenceEntry(int32_t number, const QString& name) {
   return FormatThreeDigits(number) + QLatin1Char(' ') + name;
 }
 
-int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts) {
-  if (RequireConfigFile(state, prompts) != 0) return -1;
-  if (ReadConfigValue(state, "B_FILENAME", state.NameFileName) != 0 ||
-      ReadConfigValue(state, "T_FILENAME", state.TFileName) != 0) {
+int16_t ReadNameFile(const QString& programFolder, FailureState& failures, NameFile& file) {
+  if (ReadConfigValue(programFolder, failures, "B_FILENAME", file.NameFileName) != 0 ||
+      ReadConfigValue(programFolder, failures, "T_FILENAME", file.TFileName) != 0) {
     return -1;
   }
-  if (state.NameFileName.isEmpty()) {
-    return state.Failures.Fail(
+  if (file.NameFileName.isEmpty()) {
+    return failures.Fail(
         QStringLiteral("%1のB_FILENAMEに名前ファイルが指定されていません").arg(kConfigFileName));
   }
   // The name may hold a folder of its own; only the last part's letter case
   // is ignored.
-  const QFileInfo nominal(JoinPath(state.ProgramFolder, state.NameFileName));
+  const QFileInfo nominal(JoinPath(programFolder, file.NameFileName));
   const std::optional<QString> path = FindFileIgnoreCase(nominal.path(), nominal.fileName());
-  if (!path) {
-    prompts.ShowErrorBox(kErrorBoxTitle, state.NameFileName + QStringLiteral("が見つかりません。"));
-    return -1;
-  }
+  if (!path) return kNameFileMissing;
   QString error;
   std::optional<QByteArray> bytes = ReadWholeFile(*path, &error);
   if (!bytes) {
-    return state.Failures.Fail(QStringLiteral("名前ファイルを読み込めませんでした : ") + error);
+    return failures.Fail(QStringLiteral("名前ファイルを読み込めませんでした : ") + error);
   }
   if (bytes->isEmpty()) {
-    return state.Failures.Fail(QStringLiteral("%1が空です").arg(state.NameFileName));
+    return failures.Fail(QStringLiteral("%1が空です").arg(file.NameFileName));
   }
-  state.NameFileBytes = std::move(*bytes);
+  file.NameFileBytes = std::move(*bytes);
   return 0;
 }
 
-int16_t FillNameList(ProgramState& state, UserPrompts& prompts, QStringList& entries) {
-  if (LoadNameFile(state, prompts) != 0) return -1;
-  const QString text = DecodeCp932(state.NameFileBytes);
+int16_t FillNameEntries(const NameFile& file, FailureState& failures, QStringList& entries) {
+  const QString text = DecodeCp932(file.NameFileBytes);
   qsizetype lineStart = 0;
   for (int i = 0; i < kNameFileLines; ++i) {
     const std::optional<LineEnd> lineEnd = FindLineEnd(text, lineStart);
     if (!lineEnd) {
-      return state.Failures.Fail(
+      return failures.Fail(
           QStringLiteral("%1の行が足りません(%2行目に行末がありません。%3行必要です)")
-              .arg(state.NameFileName, QString::number(i + 1), QString::number(kNameFileLines)));
+              .arg(file.NameFileName, QString::number(i + 1), QString::number(kNameFileLines)));
     }
     const QString line = text.mid(lineStart, lineEnd->end - lineStart);
     entries.append(ReferenceEntry(i, TrimTrailingHalfWidthSpaces(line)));
@@ -102,7 +96,8 @@ OfficerNameIndex::OfficerNameIndex(const QStringList& entries) {
 }
 
 QString OfficerNameIndex::NameOf(int32_t number) const {
-  if (number == kNoOfficer) return QString();
+  // Entries carry three digits, so the number of no officer (65535) names
+  // nobody.
   return names_.value(number);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The officer-name file and the entries of the reference list.
 
-#include "platform/UserPrompts.h"
-#include "app/ProgramState.h"
+#include "state/FailureState.h"
+
+#include <QByteArray>
 
 #include <QHash>
 #include <QString>
@@ -13,10 +14,26 @@ namespace karuvel {
 // "000 name": the number in three digits, one blank, the name.
 QString ReferenceEntry(int32_t number, const QString& name);
 
-int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts);
+// The two file names of "San11.ini" and the bytes of the name file.
+struct NameFile {
+  QString NameFileName;  // B_FILENAME
+  QString TFileName;     // T_FILENAME
+  QByteArray NameFileBytes;
+};
 
-// Appends the entries 000 to 799 to `entries`. 0 or -1.
-int16_t FillNameList(ProgramState& state, UserPrompts& prompts, QStringList& entries);
+// ReadNameFile's result when B_FILENAME names a file that is not there;
+// nothing is recorded in the failures, so that the caller tells the user.
+inline constexpr int16_t kNameFileMissing = 1;
+
+// Reads B_FILENAME and T_FILENAME from "San11.ini" in `programFolder`, then
+// the name file it names there (letter case of its last part ignored). The
+// names are set as they are read, the bytes only once the whole file was
+// read. 0, kNameFileMissing, or -1 with a description.
+int16_t ReadNameFile(const QString& programFolder, FailureState& failures, NameFile& file);
+
+// Appends the entries 000 to 799 of the name file's bytes to `entries`.
+// 0, or -1 with a description after the entries made so far.
+int16_t FillNameEntries(const NameFile& file, FailureState& failures, QStringList& entries);
 
 // Characters 5 to 8 of the first entry whose number equals `number`, or empty.
 QString LookupOfficerName(const QStringList& entries, int32_t number);

@@ -1,17 +1,24 @@
 #pragma once
+// The one backup generation of the data file, "BackUp_MakeData.s11" beside it.
 
-#include "platform/UserPrompts.h"
-#include "app/ProgramState.h"
+#include "state/FailureState.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace karuvel {
 
-// Copies the data file to "BackUp_MakeData.s11" beside it, asking first when
-// a backup exists. 0 when copied or declined, -1 on failure. The two log
-// lines of a made backup are appended to `logLines`.
-int16_t BackupDataFile(ProgramState& state, UserPrompts& prompts, const QString& windowCaption,
-                       QStringList& logLines);
+// Where the backup of the data file in `folder` goes: an existing backup,
+// whatever its letter case, is the file that is replaced.
+struct BackupTarget {
+  QString path;
+  bool exists = false;
+};
+BackupTarget FindBackupTarget(const QString& folder);
+
+// Copies the data file at `source` over `target`; the two log lines of a
+// made backup are appended to `logLines`. 0, or -1 with a description.
+int16_t CopyToBackup(const QString& source, const QString& target, FailureState& failures,
+                     QStringList& logLines);
 
 }  // namespace karuvel

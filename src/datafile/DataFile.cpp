@@ -1,7 +1,5 @@
 #include "datafile/DataFile.h"
 
-#include "config/DataFolder.h"
-#include "config/NameList.h"
 #include "datafile/RecordLayout.h"
 #include "platform/FileSystem.h"
 
@@ -12,31 +10,18 @@
 namespace karuvel {
 namespace {
 
-constexpr int32_t kFirstNewOfficer = 849;  // + slot number
-
-bool IsSlotNumber(int n) { return n >= 1 && n <= kSlotCount; }
-
 qint64 SlotOffset(int n) { return qint64(kHeaderSize) + qint64(n - 1) * kRecordSize; }
 
 QString FileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
-std::optional<QString> FindDataFile(const QString& folder) {
-  if (folder.isEmpty()) return std::nullopt;
-  return FindFileIgnoreCase(folder, kDataFileName);
-}
-
-int16_t RejectSlotNumber(ProgramState& state) {
-  state.Failures.LastErrorMessage = QStringLiteral("武将指定条件異常(x_x)");
-  return -1;
-}
-
 // The file from its start up to the end of slot `lastSlot` (the header read
 // as a block with it); fewer bytes when the file is shorter.
-std::optional<QByteArray> ReadUpToSlot(ProgramState& state, const QString& path, int lastSlot) {
+std::optional<QByteArray> ReadUpToSlot(const QString& path, int lastSlot,
+                                       FailureState& failures) {
   QString error;
   std::optional<QByteArray> bytes = ReadFileRange(path, 0, SlotOffset(lastSlot + 1), &error);
   if (!bytes) {
-    state.Failures.Fail(QStringLiteral("データファイルを読み込めませんでした : ") + error);
+    failures.Fail(QStringLiteral("データファイルを読み込めませんでした : ") + error);
   }
   return bytes;
 }
@@ -52,97 +37,63 @@ RecordBytes SlotOf(const QByteArray& bytes, int n) {
 
 }  // namespace
 
-int16_t LocateDataFile(ProgramState& state, UserPrompts& prompts, QString& path) {
-  if (std::optional<QString> found = FindDataFile(state.DataFolder)) {
-    path = *found;
-    return 0;
-  }
-  const QString chosen = AskDataFolder(state, prompts);
-  if (chosen.isEmpty()) {
-    if (state.Failures.LastErrorMessage.isEmpty() &&
-        state.Failures.LastFailureDescription.isEmpty()) {
-      state.Failures.Fail(QStringLiteral("データフォルダが指定されていません"));
-    }
-    return -1;
-  }
-  state.DataFolder = chosen;
-  if (std::optional<QString> found = FindDataFile(state.DataFolder)) {
-    path = *found;
-    return 0;
-  }
-  state.Failures.LastErrorMessage =
-      JoinPath(state.DataFolder, kDataFileName) + QStringLiteral("が見つかりません(x_x)");
+bool IsSlotNumber(int n) { return n >= 1 && n <= kSlotCount; }
+
+int16_t RefuseSlotNumber(FailureState& failures) {
+  failures.LastErrorMessage = QStringLiteral("武将指定条件異常(x_x)");
   return -1;
 }
 
-int16_t ReadSlotListing(ProgramState& state, UserPrompts& prompts,
-                        std::vector<SlotListing>& listing) {
-  listing.clear();
-  QString path;
-  if (LocateDataFile(state, prompts, path) != 0) return -1;
-  state.RecordBuffer = {};
-  state.RecordBufferValid = false;
-  const std::optional<QByteArray> bytes = ReadUpToSlot(state, path, kSlotCount);
+int16_t ReadSlotNames(const QString& path, RecordBytes& record, FailureState& failures,
+                      QStringList& notices, QStringList& names) {
+  names.clear();
+  record = {};
+  const std::optional<QByteArray> bytes = ReadUpToSlot(path, kSlotCount, failures);
   if (!bytes) return -1;
   if (bytes->size() < kFullFileSize) {
-    state.PendingNotices.append(QStringLiteral("%1が想定より短いです（%2 バイト、本来は %3 "
-                                               "バイト）。足りない部分は空きとして表示します")
-                                    .arg(FileNameOf(path))
-                                    .arg(bytes->size())
-                                    .arg(kFullFileSize));
+    notices.append(QStringLiteral("%1が想定より短いです（%2 バイト、本来は %3 "
+                                  "バイト）。足りない部分は空きとして表示します")
+                       .arg(FileNameOf(path))
+                       .arg(bytes->size())
+                       .arg(kFullFileSize));
   }
-  listing.reserve(kSlotCount);
+  names.reserve(kSlotCount);
   for (int n = 1; n <= kSlotCount; ++n) {
-    state.RecordBuffer = SlotOf(*bytes, n);
-    const QString name = FamilyName(state.RecordBuffer) + GivenName(state.RecordBuffer);
-    listing.push_back({name, ReferenceEntry(kFirstNewOfficer + n, name)});
+    record = SlotOf(*bytes, n);
+    names.append(FamilyName(record) + GivenName(record));
   }
   return 0;
 }
 
-int16_t ReadOfficerRecord(ProgramState& state, UserPrompts& prompts, int16_t index) {
-  state.RecordBufferValid = false;
-  if (!IsSlotNumber(index)) return RejectSlotNumber(state);
-  QString path;
-  if (LocateDataFile(state, prompts, path) != 0) return -1;
-  state.RecordBuffer = {};
-  const std::optional<QByteArray> bytes = ReadUpToSlot(state, path, index);
+int16_t ReadSlot(const QString& path, int16_t index, RecordBytes& record, FailureState& failures) {
+  if (!IsSlotNumber(index)) return RefuseSlotNumber(failures);
+  record = {};
+  const std::optional<QByteArray> bytes = ReadUpToSlot(path, index, failures);
   if (!bytes) return -1;
-  state.RecordBuffer = SlotOf(*bytes, index);
-  state.RecordBufferValid = true;
+  record = SlotOf(*bytes, index);
   return 0;
 }
 
-int16_t WriteOfficerRecord(ProgramState& state, int16_t n) {
-  if (!IsSlotNumber(n)) return RejectSlotNumber(state);
-  if (!state.RecordBufferValid) {
-    state.Failures.LastErrorMessage =
-        QStringLiteral("読み込んだ武将データがないため保存できません(x_x)");
-    return -1;
-  }
-  const std::optional<QString> path = FindDataFile(state.DataFolder);
-  if (!path) {
-    state.Failures.LastErrorMessage = JoinPath(state.DataFolder, kDataFileName) +
-                                      QStringLiteral("が見つからないため保存できませんでした(x_x)");
-    return -1;
-  }
+int16_t WriteSlot(const QString& path, int16_t n, const RecordBytes& record,
+                  FailureState& failures) {
+  if (!IsSlotNumber(n)) return RefuseSlotNumber(failures);
   QString error;
-  const std::optional<int64_t> length = FileLength(*path, &error);
+  const std::optional<int64_t> length = FileLength(path, &error);
   if (!length) {
-    return state.Failures.Fail(QStringLiteral("データファイルの大きさを確かめられませんでした : ") +
-                               error);
+    return failures.Fail(QStringLiteral("データファイルの大きさを確かめられませんでした : ") +
+                         error);
   }
   if (*length < SlotOffset(n + 1)) {
-    state.Failures.LastErrorMessage =
+    failures.LastErrorMessage =
         QStringLiteral("%1が短すぎるため(%2 バイト)、%3番目の枠には保存できません(x_x)")
-            .arg(FileNameOf(*path))
+            .arg(FileNameOf(path))
             .arg(*length)
             .arg(n);
     return -1;
   }
-  const QByteArray bytes(reinterpret_cast<const char*>(state.RecordBuffer.data()), kRecordSize);
-  if (!WriteFileAt(*path, SlotOffset(n), bytes, &error)) {
-    return state.Failures.Fail(QStringLiteral("データファイルに書き込めませんでした : ") + error);
+  const QByteArray bytes(reinterpret_cast<const char*>(record.data()), kRecordSize);
+  if (!WriteFileAt(path, SlotOffset(n), bytes, &error)) {
+    return failures.Fail(QStringLiteral("データファイルに書き込めませんでした : ") + error);
   }
   return 0;
 }

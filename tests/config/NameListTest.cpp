@@ -1,7 +1,6 @@
 #include "config/NameList.h"
 
-#include "ConfigFixture.h"
-#include "ScriptedPrompts.h"
+#include "NameFileFixture.h"
 #include "TestFiles.h"
 #include "platform/FileSystem.h"
 
@@ -15,49 +14,39 @@ namespace karuvel {
 namespace {
 
 using testing::InFolder;
-using testing::ScriptedPrompts;
+using testing::NameFileOf;
+using testing::NameOf;
 using testing::Sjis;
 using testing::WriteBytes;
 using testing::WriteConfig;
 
-QString NameOf(int i) { return QStringLiteral("武将%1").arg(i); }
+// The name file's fields with what reading it is handed.
+struct NameListRun : NameFile {
+  QString ProgramFolder;
+  FailureState Failures;
+};
 
-// A name file of `lines` names, each ended by `lineEnd`.
-QByteArray NameFile(int lines, const QByteArray& lineEnd) {
-  QByteArray bytes;
-  for (int i = 0; i < lines; ++i) bytes += Sjis(NameOf(i)) + lineEnd;
-  return bytes;
+// The name file read and its entries made, as start-up does once it has
+// found San11.ini: ReadNameFile's result, or FillNameEntries'.
+int16_t ReadAndFill(NameListRun& run, QStringList& entries) {
+  const int16_t read = ReadNameFile(run.ProgramFolder, run.Failures, run);
+  if (read != 0) return read;
+  return FillNameEntries(run, run.Failures, entries);
 }
 
-class NameListTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    state.ProgramFolder = dir.path();
-    WriteConfig(dir.path(),
-                {QStringLiteral("B_FILENAME=names.txt"), QStringLiteral("T_FILENAME=t.txt")});
-  }
-  void WriteNameFile(const QByteArray& bytes) {
-    ASSERT_TRUE(WriteBytes(InFolder(dir.path(), QStringLiteral("names.txt")), bytes));
-  }
-
-  QTemporaryDir dir;
-  ProgramState state;
-  ScriptedPrompts prompts;
-  QStringList entries;
-};
+class NameListTest : public testing::NameFolderFixture<NameListRun> {};
 
 // Windows (CR LF), Linux (LF) and CR-only name files give the same clean
 // names; text after the 800th line is ignored.
 TEST_F(NameListTest, EightHundredLinesWithAnyLineEnd) {
   for (const QByteArray& lineEnd : {QByteArray("\r"), QByteArray("\r\n"), QByteArray("\n")}) {
     SCOPED_TRACE(lineEnd.toHex().toStdString());
-    QByteArray bytes = NameFile(800, lineEnd);
+    QByteArray bytes = NameFileOf(800, lineEnd);
     bytes += Sjis(QStringLiteral("余計な行")) + lineEnd + "more";
     WriteNameFile(bytes);
     entries.clear();
 
-    EXPECT_EQ(FillNameList(state, prompts, entries), 0);
+    EXPECT_EQ(ReadAndFill(state, entries), 0);
     ASSERT_EQ(entries.size(), 800);
     EXPECT_EQ(entries[0], QStringLiteral("000 武将0"));
     EXPECT_EQ(entries[1], QStringLiteral("001 武将1"));
@@ -69,7 +58,6 @@ TEST_F(NameListTest, EightHundredLinesWithAnyLineEnd) {
     EXPECT_EQ(state.NameFileName, QStringLiteral("names.txt"));
     EXPECT_EQ(state.TFileName, QStringLiteral("t.txt"));
     EXPECT_EQ(state.NameFileBytes, bytes);
-    EXPECT_TRUE(prompts.shown.isEmpty());
   }
 }
 
@@ -82,7 +70,7 @@ TEST_F(NameListTest, LineContentsBecomeNamesWithoutTrailingHalfWidthSpaces) {
   lines[15] = "\x81";                                  // a lead byte without its trail byte
   WriteNameFile(lines.join("\r\n") + "\r\n");
 
-  EXPECT_EQ(FillNameList(state, prompts, entries), 0);
+  EXPECT_EQ(ReadAndFill(state, entries), 0);
   ASSERT_EQ(entries.size(), 800);
   EXPECT_EQ(entries[5], QStringLiteral("005 小野寺健太"));
   EXPECT_EQ(entries[12], QStringLiteral("012 "));
@@ -102,18 +90,18 @@ TEST_F(NameListTest, TooFewLinesFailAfterTheLinesThereAre) {
     int lineWithoutEnd;
   };
   const Case cases[] = {
-      {"799 lines", NameFile(799, "\r\n"), 799, 800},
-      {"800th line not ended", NameFile(799, "\r") + Sjis(NameOf(799)), 799, 800},
+      {"799 lines", NameFileOf(799, "\r\n"), 799, 800},
+      {"800th line not ended", NameFileOf(799, "\r") + Sjis(NameOf(799)), 799, 800},
       {"no line end at all", Sjis(NameOf(0)), 0, 1},
       {"a megabyte in one line", QByteArray(1 << 20, 'A'), 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteNameFile(c.bytes);
-    ProgramState run;
+    NameListRun run;
     run.ProgramFolder = dir.path();
     QStringList list{QStringLiteral("before")};
-    EXPECT_EQ(FillNameList(run, prompts, list), -1);
+    EXPECT_EQ(ReadAndFill(run, list), -1);
     ASSERT_EQ(list.size(), 1 + c.entriesMade);
     EXPECT_EQ(list[0], QStringLiteral("before"));
     if (c.entriesMade > 0) {
@@ -130,45 +118,33 @@ TEST_F(NameListTest, TooFewLinesFailAfterTheLinesThereAre) {
 // characters.
 TEST_F(NameListTest, HugeLineIsKeptWholeAndLookedUpByItsStart) {
   const QString huge = QStringLiteral("長") + QString(1 << 20, QLatin1Char('A'));
-  WriteNameFile(Sjis(huge) + "\r" + NameFile(799, "\r"));
-  EXPECT_EQ(FillNameList(state, prompts, entries), 0);
+  WriteNameFile(Sjis(huge) + "\r" + NameFileOf(799, "\r"));
+  EXPECT_EQ(ReadAndFill(state, entries), 0);
   ASSERT_EQ(entries.size(), 800);
   EXPECT_EQ(entries[0], QStringLiteral("000 ") + huge);
   EXPECT_EQ(entries[1], QStringLiteral("001 武将0"));
   EXPECT_EQ(LookupOfficerName(entries, 0), QStringLiteral("長AAA"));
 }
 
-TEST_F(NameListTest, MissingNameFileShowsItsBoxAndKeepsTheMessage) {
-  state.Failures.LastErrorMessage = QStringLiteral("前のメッセージ");
-  EXPECT_EQ(FillNameList(state, prompts, entries), -1);
-  ASSERT_EQ(prompts.shown.size(), 1);
-  EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("error"));
-  EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Karuvels11"));
-  EXPECT_EQ(prompts.shown[0].text, QStringLiteral("names.txtが見つかりません。"));
-  EXPECT_EQ(state.Failures.LastErrorMessage, QStringLiteral("前のメッセージ"));
-  EXPECT_TRUE(entries.isEmpty());
-}
-
 TEST_F(NameListTest, NameFileFoundWhateverItsLetterCase) {
-  ASSERT_TRUE(WriteBytes(InFolder(dir.path(), QStringLiteral("NAMES.TXT")), NameFile(800, "\r\n")));
-  EXPECT_EQ(FillNameList(state, prompts, entries), 0);
+  ASSERT_TRUE(WriteBytes(InFolder(dir.path(), QStringLiteral("NAMES.TXT")), NameFileOf(800, "\r\n")));
+  EXPECT_EQ(ReadAndFill(state, entries), 0);
   EXPECT_EQ(entries.size(), 800);
 }
 
-TEST_F(NameListTest, MissingConfigurationShowsItsBoxAndLoadsNothing) {
-  QFile::remove(InFolder(dir.path(), QStringLiteral("San11.ini")));
-  WriteNameFile(NameFile(800, "\r\n"));
-  EXPECT_EQ(FillNameList(state, prompts, entries), -1);
-  EXPECT_EQ(state.Failures.LastErrorMessage, QStringLiteral("San11.iniが存在しません(x_x)"));
-  ASSERT_EQ(prompts.shown.size(), 1);
-  EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Karuvels11"));
-  EXPECT_EQ(prompts.shown[0].text, QStringLiteral("San11.iniが存在しません(x_x)"));
-  EXPECT_TRUE(state.NameFileName.isEmpty());
+// A name file that is not there is left to the caller to tell; nothing is
+// recorded and no entry is made.
+TEST_F(NameListTest, MissingNameFileIsLeftToTheCaller) {
+  state.Failures.LastErrorMessage = QStringLiteral("前のメッセージ");
+  EXPECT_EQ(ReadAndFill(state, entries), kNameFileMissing);
+  EXPECT_EQ(state.NameFileName, QStringLiteral("names.txt"));
+  EXPECT_EQ(state.Failures.LastErrorMessage, QStringLiteral("前のメッセージ"));
+  EXPECT_TRUE(state.Failures.LastFailureDescription.isEmpty());
   EXPECT_TRUE(state.NameFileBytes.isEmpty());
   EXPECT_TRUE(entries.isEmpty());
 }
 
-// Failures while loading leave a description and show no box; the
+// Failures while loading leave a description; the
 // configuration and the name file keep their bytes.
 TEST_F(NameListTest, UnusableNameFileLeavesADescription) {
   struct Case {
@@ -185,9 +161,9 @@ TEST_F(NameListTest, UnusableNameFileLeavesADescription) {
   const Case cases[] = {
       {"empty name file", "[PATH]\r\nB_FILENAME=names.txt\r\n", nameFile({}),
        QStringLiteral("names.txtが空です")},
-      {"empty B_FILENAME", "[PATH]\r\nB_FILENAME=\r\n", nameFile(NameFile(800, "\r")),
+      {"empty B_FILENAME", "[PATH]\r\nB_FILENAME=\r\n", nameFile(NameFileOf(800, "\r")),
        QStringLiteral("San11.iniのB_FILENAMEに名前ファイルが指定されていません")},
-      {"no section PATH", "[OTHER]\r\nB_FILENAME=names.txt\r\n", nameFile(NameFile(800, "\r")),
+      {"no section PATH", "[OTHER]\r\nB_FILENAME=names.txt\r\n", nameFile(NameFileOf(800, "\r")),
        QStringLiteral("San11.iniのB_FILENAMEに名前ファイルが指定されていません")},
       {"folder in place of the name file", "[PATH]\r\nB_FILENAME=names.txt\r\n",
        [](const QString& folder) { QDir(folder).mkdir(QStringLiteral("names.txt")); },
@@ -195,7 +171,7 @@ TEST_F(NameListTest, UnusableNameFileLeavesADescription) {
            qt_error_string(EISDIR)},
       {"San11.ini cannot be read", "[PATH]\r\nB_FILENAME=names.txt\r\n",
        [nameFile](const QString& folder) {
-         nameFile(NameFile(800, "\r"))(folder);
+         nameFile(NameFileOf(800, "\r"))(folder);
          const QString config = InFolder(folder, QStringLiteral("San11.ini"));
          SetFileFaultHook([config](FileStep step, const QString& path) {
            return step == FileStep::Open && path == config;
@@ -211,13 +187,11 @@ TEST_F(NameListTest, UnusableNameFileLeavesADescription) {
     c.prepare(folder.path());
     const QByteArray names =
         testing::ReadBytes(InFolder(folder.path(), QStringLiteral("names.txt")));
-    ProgramState run;
+    NameListRun run;
     run.ProgramFolder = folder.path();
-    ScriptedPrompts quiet;
     QStringList list;
-    EXPECT_EQ(FillNameList(run, quiet, list), -1);
+    EXPECT_EQ(ReadAndFill(run, list), -1);
     SetFileFaultHook({});
-    EXPECT_TRUE(quiet.shown.isEmpty());
     EXPECT_TRUE(run.Failures.LastErrorMessage.isEmpty());
     EXPECT_EQ(run.Failures.LastFailureDescription, c.description.arg(folder.path()));
     EXPECT_TRUE(list.isEmpty());

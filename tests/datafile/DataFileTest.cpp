@@ -1,7 +1,8 @@
 #include "datafile/DataFile.h"
 
 #include "DataFileFixture.h"
-#include "config/DataFolder.h"
+#include "datafile/Backup.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -14,288 +15,169 @@ using testing::RecordAt;
 using testing::SampleDataFile;
 using testing::SlotStart;
 
-class DataFileTest : public testing::DataFolderFixture {
- protected:
-  std::vector<SlotListing> listing;
+// What the file layer is handed: a record buffer, the failures, the notices.
+struct FileLayerState {
+  QString ProgramFolder;
+  QString DataFolder;
+  RecordBytes RecordBuffer{};
+  FailureState Failures;
+  QStringList PendingNotices;
 };
 
-TEST_F(DataFileTest, ListingGivesEverySlotWithItsReferenceEntry) {
+class DataFileTest : public testing::DataFolderFixture<FileLayerState> {
+ protected:
+  int16_t ReadNames() {
+    return ReadSlotNames(DataPath(), state.RecordBuffer, state.Failures, state.PendingNotices,
+                         names);
+  }
+  int16_t Read(int n) { return ReadSlot(DataPath(), int16_t(n), state.RecordBuffer, state.Failures); }
+  int16_t Write(int n) {
+    return WriteSlot(DataPath(), int16_t(n), state.RecordBuffer, state.Failures);
+  }
+
+  QStringList names;
+};
+
+TEST_F(DataFileTest, NamesOfEverySlotInOrder) {
   const QByteArray file = SampleDataFile();
   WriteDataFile(file);
-  ASSERT_EQ(ReadSlotListing(state, prompts, listing), 0);
-  ASSERT_EQ(listing.size(), 150u);
-  EXPECT_EQ(listing[2].line, QStringLiteral("山田太郎"));
-  EXPECT_EQ(listing[2].entry, QStringLiteral("852 山田太郎"));
-  EXPECT_EQ(listing[4].line, QString());
-  EXPECT_EQ(listing[4].entry, QStringLiteral("854 "));
-  EXPECT_EQ(listing[149].line, QStringLiteral("最後武将"));
-  EXPECT_EQ(listing[149].entry, QStringLiteral("999 最後武将"));
+  ASSERT_EQ(ReadNames(), 0);
+  ASSERT_EQ(names.size(), 150);
+  EXPECT_EQ(names[2], QStringLiteral("山田太郎"));
+  EXPECT_EQ(names[4], QString());
+  EXPECT_EQ(names[149], QStringLiteral("最後武将"));
   EXPECT_EQ(state.RecordBuffer, RecordAt(file, SlotStart(150)));
-  EXPECT_FALSE(state.RecordBufferValid);
   EXPECT_TRUE(state.PendingNotices.isEmpty());
-  EXPECT_TRUE(prompts.shown.isEmpty());
-}
-
-TEST_F(DataFileTest, ReadingASlotGivesItsBytes) {
-  QByteArray file = SampleDataFile() + QByteArray(100, '\x5A');  // a tail that is never read
-  WriteDataFile(file);
-  for (int n : {1, 3, 5, 149, 150}) {
-    SCOPED_TRACE(n);
-    state.RecordBufferValid = false;
-    ASSERT_EQ(ReadOfficerRecord(state, prompts, int16_t(n)), 0);
-    EXPECT_EQ(state.RecordBuffer, RecordAt(file, SlotStart(n)));
-    EXPECT_TRUE(state.RecordBufferValid);
-  }
   EXPECT_EQ(ReadBytes(DataPath()), file);
-  EXPECT_TRUE(state.PendingNotices.isEmpty());
-}
-
-TEST_F(DataFileTest, SlotOutsideTheFileIsRefusedWithoutTouchingAnything) {
-  // No data file: a call that touched it would ask for it.
-  const RecordBytes before = RecordAt(PatternBytes(kRecordSize), 0);
-  for (int n : {0, 151, -1}) {
-    SCOPED_TRACE(n);
-    state.RecordBuffer = before;
-    state.RecordBufferValid = true;
-    EXPECT_EQ(ReadOfficerRecord(state, prompts, int16_t(n)), -1);
-    EXPECT_EQ(state.Failures.LastErrorMessage, QStringLiteral("武将指定条件異常(x_x)"));
-    EXPECT_EQ(state.RecordBuffer, before);
-    EXPECT_FALSE(state.RecordBufferValid);
-
-    state.RecordBufferValid = true;
-    EXPECT_EQ(WriteOfficerRecord(state, int16_t(n)), -1);
-    EXPECT_EQ(state.Failures.LastErrorMessage, QStringLiteral("武将指定条件異常(x_x)"));
-  }
-  EXPECT_TRUE(prompts.shown.isEmpty());
-  EXPECT_FALSE(QFile::exists(DataPath()));
 }
 
 // Saving slot 7 changes its 757 bytes and nothing else, the tail of a
-// longer file included.
+// longer file included; reading it again gives the bytes written.
 TEST_F(DataFileTest, WritingASlotChangesOnlyItsBytes) {
   const QByteArray before = SampleDataFile() + QByteArray(33, '\x77');
   WriteDataFile(before);
-  ASSERT_EQ(ReadOfficerRecord(state, prompts, 7), 0);
+  for (int n : {1, 3, 149, 150}) {
+    SCOPED_TRACE(n);
+    ASSERT_EQ(Read(n), 0);
+    EXPECT_EQ(state.RecordBuffer, RecordAt(before, SlotStart(n)));
+  }
+  ASSERT_EQ(Read(7), 0);
   for (int i = 0; i < kRecordSize; ++i) state.RecordBuffer[i] = uint8_t(255 - (i & 0x7F));
-  ASSERT_EQ(WriteOfficerRecord(state, 7), 0);
+  ASSERT_EQ(Write(7), 0);
 
   QByteArray expected = before;
   expected.replace(
       SlotStart(7), kRecordSize,
       QByteArray(reinterpret_cast<const char*>(state.RecordBuffer.data()), kRecordSize));
   EXPECT_EQ(ReadBytes(DataPath()), expected);
-  EXPECT_EQ(ReadOfficerRecord(state, prompts, 7), 0);
-  EXPECT_EQ(state.RecordBuffer, RecordAt(expected, SlotStart(7)));
+  const RecordBytes written = state.RecordBuffer;
+  state.RecordBuffer = {};
+  ASSERT_EQ(Read(7), 0);
+  EXPECT_EQ(state.RecordBuffer, written);
 }
 
-TEST_F(DataFileTest, SaveWithoutARecordReadIsRefused) {
-  const QByteArray file = SampleDataFile();
-  WriteDataFile(file);
-  state.RecordBufferValid = false;
-  EXPECT_EQ(WriteOfficerRecord(state, 7), -1);
-  EXPECT_FALSE(state.Failures.LastErrorMessage.isEmpty());
-  EXPECT_EQ(ReadBytes(DataPath()), file);
-
-  // A failed read leaves no record to save either.
-  ASSERT_EQ(ReadOfficerRecord(state, prompts, 7), 0);
-  QFile::remove(DataPath());
-  prompts.openAnswers.clear();
-  EXPECT_EQ(ReadOfficerRecord(state, prompts, 8), -1);
-  EXPECT_FALSE(state.RecordBufferValid);
-}
-
-TEST_F(DataFileTest, SaveIntoAMissingFileFailsAndCreatesNothing) {
-  state.RecordBufferValid = true;
-  EXPECT_EQ(WriteOfficerRecord(state, 7), -1);
-  EXPECT_TRUE(state.Failures.LastErrorMessage.contains(QStringLiteral("MakeData.s11")));
-  EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("San11.ini")});
-}
-
-// Short files list and read as zeros past their end, with one notice at
-// load; the file keeps its length.
-TEST_F(DataFileTest, ShortFileReadsAsEmptySlotsPastItsEnd) {
+// Each refusal leaves its message, and the file (or its absence) as it was.
+TEST_F(DataFileTest, RefusalsLeaveTheFileAsItWas) {
   struct Case {
     const char* what;
-    qint64 size;
+    std::optional<QByteArray> file;  // nullopt: no data file
+    int slot;
+    bool read;                       // false: the slot is written
+    QString messagePart;
   };
+  const QByteArray sample = SampleDataFile();
   const Case cases[] = {
-      {"empty", 0}, {"89 bytes", 89}, {"header only", 90}, {"slot 3 cut", SlotStart(3) + 300}};
+      {"read of slot 0", sample, 0, true, QStringLiteral("武将指定条件異常(x_x)")},
+      {"read of slot 151", sample, 151, true, QStringLiteral("武将指定条件異常(x_x)")},
+      {"write of slot -1", sample, -1, false, QStringLiteral("武将指定条件異常(x_x)")},
+      {"write of slot 151", sample, 151, false, QStringLiteral("武将指定条件異常(x_x)")},
+      {"write beyond a short file", sample.left(SlotStart(8) + 100), 8, false,
+       QStringLiteral("短すぎるため")},
+      {"write into a missing file", std::nullopt, 7, false, QStringLiteral("MakeData.s11")},
+      {"read of a missing file", std::nullopt, 7, true, QStringLiteral("MakeData.s11")},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const QByteArray file = SampleDataFile().left(c.size);
+    QFile::remove(DataPath());
+    if (c.file) WriteDataFile(*c.file);
+    state.Failures = {};
+    state.RecordBuffer = RecordAt(PatternBytes(kRecordSize), 0);
+    EXPECT_EQ(c.read ? Read(c.slot) : Write(c.slot), -1);
+    EXPECT_TRUE(state.Failures.LastErrorMessage.contains(c.messagePart) ||
+                state.Failures.LastFailureDescription.contains(c.messagePart));
+    if (c.file) {
+      EXPECT_EQ(ReadBytes(DataPath()), *c.file);
+    } else {
+      EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("San11.ini")});
+    }
+  }
+}
+
+// Short files list and read as zeros past their end, with one notice for
+// the listing; the file keeps its length.
+TEST_F(DataFileTest, ShortFileReadsAsEmptySlotsPastItsEnd) {
+  for (qint64 size : {qint64(0), qint64(89), qint64(90), SlotStart(3) + 300}) {
+    SCOPED_TRACE(size);
+    const QByteArray file = SampleDataFile().left(size);
     WriteDataFile(file);
     state.PendingNotices.clear();
 
-    ASSERT_EQ(ReadSlotListing(state, prompts, listing), 0);
-    ASSERT_EQ(listing.size(), 150u);
-    ASSERT_EQ(state.PendingNotices.size(), 1);
-    EXPECT_EQ(state.PendingNotices[0],
-              QStringLiteral("MakeData.s11が想定より短いです（%1 バイト、本来は 113640 バイト）。"
-                             "足りない部分は空きとして表示します")
-                  .arg(c.size));
-    EXPECT_EQ(listing[3].line, QString());
-    EXPECT_EQ(listing[149].entry, QStringLiteral("999 "));
-
+    ASSERT_EQ(ReadNames(), 0);
+    ASSERT_EQ(names.size(), 150);
+    EXPECT_EQ(state.PendingNotices,
+              QStringList{QStringLiteral("MakeData.s11が想定より短いです（%1 バイト、本来は "
+                                         "113640 バイト）。足りない部分は空きとして表示します")
+                              .arg(size)});
     for (int n : {3, 4, 150}) {
-      ASSERT_EQ(ReadOfficerRecord(state, prompts, int16_t(n)), 0);
-      EXPECT_EQ(state.RecordBuffer, RecordAt(file, SlotStart(n))) << n;  // zero past the end
-      EXPECT_TRUE(state.RecordBufferValid);
+      ASSERT_EQ(Read(n), 0);
+      EXPECT_EQ(state.RecordBuffer, RecordAt(file, SlotStart(n))) << n;
     }
     EXPECT_EQ(state.PendingNotices.size(), 1);
     EXPECT_EQ(ReadBytes(DataPath()), file);
   }
 }
 
-TEST_F(DataFileTest, PartlyCutSlotKeepsItsBytesAndZerosTheRest) {
-  const QByteArray file = SampleDataFile().left(SlotStart(3) + 300);
-  WriteDataFile(file);
-  ASSERT_EQ(ReadOfficerRecord(state, prompts, 3), 0);
-  EXPECT_EQ(state.RecordBuffer[0], 0x8E);
-  EXPECT_EQ(state.RecordBuffer[299], uint8_t(file[SlotStart(3) + 299]));
-  for (int i = 300; i < kRecordSize; ++i) ASSERT_EQ(state.RecordBuffer[i], 0) << i;
-  ASSERT_EQ(ReadSlotListing(state, prompts, listing), 0);
-  EXPECT_EQ(listing[2].line, QStringLiteral("山田太郎"));
-}
-
-// Only listing that lie wholly inside the file can be saved.
-TEST_F(DataFileTest, SaveBeyondTheEndOfAShortFileIsRefused) {
-  const QByteArray file = SampleDataFile().left(SlotStart(8) + 100);
-  WriteDataFile(file);
-  ASSERT_EQ(ReadOfficerRecord(state, prompts, 8), 0);
-  EXPECT_EQ(WriteOfficerRecord(state, 8), -1);
-  EXPECT_TRUE(state.Failures.LastErrorMessage.endsWith(QStringLiteral("(x_x)")));
-  EXPECT_EQ(ReadBytes(DataPath()), file);
-
-  ASSERT_EQ(ReadOfficerRecord(state, prompts, 7), 0);
-  state.RecordBuffer[1] = 0x01;
-  EXPECT_EQ(WriteOfficerRecord(state, 7), 0);
-  const QByteArray after = ReadBytes(DataPath());
-  EXPECT_EQ(after.size(), file.size());
-  EXPECT_EQ(after[SlotStart(7) + 1], '\x01');
-}
-
-TEST_F(DataFileTest, FileFoundUnderOtherLetterCaseIsTheOneUsed) {
-  const QByteArray file = SampleDataFile();
-  WriteDataFile(file, QStringLiteral("MAKEDATA.S11"));
-  ASSERT_EQ(ReadSlotListing(state, prompts, listing), 0);
-  EXPECT_EQ(listing[2].line, QStringLiteral("山田太郎"));
-  ASSERT_EQ(ReadOfficerRecord(state, prompts, 7), 0);
-  state.RecordBuffer[0] = 0x42;
-  ASSERT_EQ(WriteOfficerRecord(state, 7), 0);
-
-  EXPECT_TRUE(prompts.shown.isEmpty());
-  EXPECT_EQ(FolderEntries(),
-            (QStringList{QStringLiteral("MAKEDATA.S11"), QStringLiteral("San11.ini")}));
-  EXPECT_EQ(ReadBytes(DataPath(QStringLiteral("MAKEDATA.S11")))[SlotStart(7)], '\x42');
-
-  QString path;
-  ASSERT_EQ(LocateDataFile(state, prompts, path), 0);
-  EXPECT_EQ(path, DataPath(QStringLiteral("MAKEDATA.S11")));
-}
-
-// A data file that went away asks for it once per call; cancelling fails
-// without creating a file, and a folder chosen is used at once and stored.
-TEST_F(DataFileTest, MissingFileAsksOncePerCallAndUsesTheChosenFolder) {
-  EXPECT_EQ(ReadSlotListing(state, prompts, listing), -1);
-  EXPECT_EQ(prompts.count(QStringLiteral("open")), 1);
-  EXPECT_EQ(state.Failures.LastErrorMessage,
-            QStringLiteral("ファイルパスの取得が出来ませんでした(x_x)"));
-  EXPECT_TRUE(listing.empty());
-  EXPECT_EQ(ReadOfficerRecord(state, prompts, 1), -1);
-  EXPECT_EQ(prompts.count(QStringLiteral("open")), 2);
-  EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("San11.ini")});
-  EXPECT_EQ(state.DataFolder, folder);
-
-  const QString other = folder + QStringLiteral("/別の場所");
-  ASSERT_TRUE(QDir().mkpath(other));
-  const QByteArray file = SampleDataFile();
-  ASSERT_TRUE(testing::WriteBytes(other + QStringLiteral("/MakeData.s11"), file));
-  prompts.openAnswers.push_back(other + QStringLiteral("/MakeData.s11"));
-  state.Failures = {};
-  ASSERT_EQ(ReadSlotListing(state, prompts, listing), 0);
-  EXPECT_EQ(listing[2].line, QStringLiteral("山田太郎"));
-  EXPECT_EQ(state.DataFolder, other);
-  EXPECT_EQ(prompts.count(QStringLiteral("open")), 3);
-  EXPECT_EQ(ReadConfigKey(state, "FILEPATH"), other);
-
-  ASSERT_EQ(ReadOfficerRecord(state, prompts, 3), 0);
-  EXPECT_EQ(prompts.count(QStringLiteral("open")), 3);
-}
-
-// A stored folder without the data file passes start-up; the first read
-// then asks once.
-TEST_F(DataFileTest, StoredFolderWithoutTheFileAsksAtTheFirstRead) {
-  const QString empty = folder + QStringLiteral("/空");
-  ASSERT_TRUE(QDir().mkpath(empty));
-  testing::WriteConfig(
-      folder, {QStringLiteral("FILEPATH=") + empty, QStringLiteral("B_FILENAME=names.txt")});
-  ProgramState run;
-  run.ProgramFolder = folder;
-  ASSERT_EQ(GetDataFolder(run, prompts), 0);
-  EXPECT_EQ(run.DataFolder, empty);
-  EXPECT_TRUE(prompts.shown.isEmpty());
-
-  WriteDataFile(SampleDataFile());
-  prompts.openAnswers.push_back(DataPath());
-  ASSERT_EQ(ReadSlotListing(run, prompts, listing), 0);
-  EXPECT_EQ(prompts.count(QStringLiteral("open")), 1);
-  EXPECT_EQ(run.DataFolder, folder);
-}
-
-// A folder whose name cannot be stored is still used for the run.
-TEST_F(DataFileTest, ChosenFolderThatCannotBeStoredIsUsedForTheRun) {
-  const QString other = folder + QStringLiteral("/データ€");
-  ASSERT_TRUE(QDir().mkpath(other));
-  ASSERT_TRUE(testing::WriteBytes(other + QStringLiteral("/MakeData.s11"), SampleDataFile()));
-  const QByteArray config = ReadBytes(DataPath(QStringLiteral("San11.ini")));
-  prompts.openAnswers.push_back(other + QStringLiteral("/MakeData.s11"));
-  ASSERT_EQ(ReadSlotListing(state, prompts, listing), 0);
-  EXPECT_EQ(listing[2].line, QStringLiteral("山田太郎"));
-  EXPECT_EQ(state.DataFolder, other);
-  EXPECT_EQ(state.PendingNotices.size(), 1);
-  EXPECT_EQ(ReadBytes(DataPath(QStringLiteral("San11.ini"))), config);
-}
-
 TEST_F(DataFileTest, FolderInPlaceOfTheFileFailsWithADescription) {
   ASSERT_TRUE(QDir(folder).mkdir(kDataFileName));
-  EXPECT_EQ(ReadSlotListing(state, prompts, listing), -1);
+  EXPECT_EQ(ReadNames(), -1);
   EXPECT_TRUE(state.Failures.LastFailureDescription.contains(QStringLiteral("MakeData.s11")));
   state.Failures = {};
-  EXPECT_EQ(ReadOfficerRecord(state, prompts, 1), -1);
+  EXPECT_EQ(Read(1), -1);
+  EXPECT_EQ(state.RecordBuffer, RecordBytes{});
   EXPECT_TRUE(state.Failures.LastFailureDescription.contains(QStringLiteral("MakeData.s11")));
-  EXPECT_FALSE(state.RecordBufferValid);
   state.Failures = {};
-  state.RecordBufferValid = true;
-  EXPECT_EQ(WriteOfficerRecord(state, 1), -1);
-  EXPECT_TRUE(state.Failures.LastErrorMessage.contains(QStringLiteral("MakeData.s11")) ||
-              state.Failures.LastFailureDescription.contains(QStringLiteral("MakeData.s11")));
-  EXPECT_TRUE(prompts.shown.isEmpty());
+  EXPECT_EQ(Write(1), -1);
+  EXPECT_TRUE(state.Failures.LastFailureDescription.contains(QStringLiteral("MakeData.s11")));
 }
 
-TEST_F(DataFileTest, ReadOnlyFileCanBeListedAndRead) {
-  const QByteArray file = SampleDataFile();
-  WriteDataFile(file);
-  testing::OpenToOthers(folder);
-  testing::SetPermissions(DataPath(), testing::kReadOnlyForAll);
-  testing::AsOrdinaryUser ordinary;
-  ASSERT_EQ(ReadSlotListing(state, prompts, listing), 0);
-  EXPECT_EQ(listing[2].line, QStringLiteral("山田太郎"));
-  ASSERT_EQ(ReadOfficerRecord(state, prompts, 150), 0);
-  EXPECT_EQ(state.RecordBuffer, RecordAt(file, SlotStart(150)));
-  EXPECT_EQ(WriteOfficerRecord(state, 150), -1);
+// The backup replaces an existing one whatever its letter case, and a
+// failed copy keeps the previous backup and leaves no temporary file.
+TEST_F(DataFileTest, BackupTargetAndCopy) {
+  WriteDataFile("data");
+  EXPECT_EQ(FindBackupTarget(folder).path, DataPath(QStringLiteral("BackUp_MakeData.s11")));
+  EXPECT_FALSE(FindBackupTarget(folder).exists);
+  ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("BACKUP_MAKEDATA.S11")));
+  EXPECT_FALSE(FindBackupTarget(folder).exists);  // a folder is no backup
+  WriteDataFile("old", QStringLiteral("bAcKuP_makedata.S11"));
+  const BackupTarget target = FindBackupTarget(folder);
+  EXPECT_TRUE(target.exists);
+  EXPECT_EQ(target.path, DataPath(QStringLiteral("bAcKuP_makedata.S11")));
+
+  QStringList logLines;
+  SetFileFaultHook([](FileStep step, const QString&) { return step == FileStep::Rename; });
+  EXPECT_EQ(CopyToBackup(DataPath(), target.path, state.Failures, logLines), -1);
+  SetFileFaultHook({});
   EXPECT_FALSE(state.Failures.LastFailureDescription.isEmpty());
-}
+  EXPECT_TRUE(logLines.isEmpty());
+  EXPECT_EQ(ReadBytes(target.path), "old");
 
-TEST_F(DataFileTest, UnreadableFileFailsWithADescription) {
-  WriteDataFile(SampleDataFile());
-  testing::OpenToOthers(folder);
-  testing::SetPermissions(DataPath(), {});
-  testing::AsOrdinaryUser ordinary;
-  EXPECT_EQ(ReadSlotListing(state, prompts, listing), -1);
-  EXPECT_TRUE(state.Failures.LastFailureDescription.contains(QStringLiteral("MakeData.s11")));
-  EXPECT_EQ(ReadOfficerRecord(state, prompts, 2), -1);
-  EXPECT_FALSE(state.RecordBufferValid);
-  EXPECT_TRUE(prompts.shown.isEmpty());
+  ASSERT_EQ(CopyToBackup(DataPath(), target.path, state.Failures, logLines), 0);
+  EXPECT_EQ(ReadBytes(target.path), "data");
+  EXPECT_EQ(logLines, (QStringList{QStringLiteral("念のためバックアップしておきました"),
+                                   QStringLiteral("ファイル名 : bAcKuP_makedata.S11")}));
+  EXPECT_EQ(FolderEntries(),
+            (QStringList{QStringLiteral("BACKUP_MAKEDATA.S11"), QStringLiteral("MakeData.s11"),
+                         QStringLiteral("San11.ini"), QStringLiteral("bAcKuP_makedata.S11")}));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "ScriptedPrompts.h"
-#include "config/DataFolder.h"
+#include "app/ProgramFiles.h"
 #include "config/NameList.h"
-#include "datafile/DataFile.h"
 #include "demodata/DemoData.h"
 
 #include <gtest/gtest.h>

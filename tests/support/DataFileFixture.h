@@ -1,11 +1,13 @@
 #pragma once
 // A data folder in a temporary folder that is also the program's folder:
-// "San11.ini" naming it, and data files built byte by byte.
+// "San11.ini" naming it, and data files built byte by byte. `State` is what
+// the procedures under test are handed: the program's state, or the fields
+// of it that a lower layer takes.
 
-#include "../config/ConfigFixture.h"
+#include "ConfigFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
-#include "app/ProgramState.h"
+#include "datafile/FileFormat.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -51,6 +53,7 @@ inline RecordBytes RecordAt(const QByteArray& file, qint64 offset) {
   return record;
 }
 
+template <typename State>
 class DataFolderFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,7 +75,7 @@ class DataFolderFixture : public ::testing::Test {
 
   QTemporaryDir dir;
   QString folder;
-  ProgramState state;
+  State state;
   ScriptedPrompts prompts;
 };
 

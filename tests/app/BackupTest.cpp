@@ -1,4 +1,4 @@
-#include "datafile/Backup.h"
+#include "app/ProgramFiles.h"
 
 #include "DataFileFixture.h"
 #include "platform/FileSystem.h"
@@ -15,7 +15,7 @@ const QString kQuestion =
     QStringLiteral("現在あるバックアップファイルに上書きしちゃいますが、よろしいですか");
 const QString kCaption = QStringLiteral("Karuvel-s11");
 
-class BackupTest : public testing::DataFolderFixture {
+class BackupTest : public testing::DataFolderFixture<ProgramState> {
  protected:
   void TearDown() override { SetFileFaultHook({}); }
   int16_t Backup() { return BackupDataFile(state, prompts, kCaption, logLines); }

@@ -1,0 +1,166 @@
+#include "app/ProgramFiles.h"
+
+#include "app/Captions.h"
+#include "config/DataFolder.h"
+#include "config/NameList.h"
+#include "datafile/Backup.h"
+#include "datafile/DataFile.h"
+#include "platform/FileSystem.h"
+#include "text/Widen.h"
+
+namespace karuvel {
+namespace {
+
+constexpr int32_t kFirstNewOfficer = 849;  // + slot number
+
+}  // namespace
+
+int16_t RequireConfigFile(ProgramState& state, UserPrompts& prompts) {
+  if (FindConfigFile(state.ProgramFolder)) return 0;
+  state.Failures.LastErrorMessage = kConfigFileName + QStringLiteral("が存在しません(x_x)");
+  prompts.ShowErrorBox(kErrorBoxTitle, state.Failures.LastErrorMessage);
+  return -1;
+}
+
+int16_t GetDataFolder(ProgramState& state, UserPrompts& prompts) {
+  if (RequireConfigFile(state, prompts) != 0) return -1;
+  std::optional<QString> stored;
+  if (ReadStoredDataFolder(state.ProgramFolder, state.Failures, stored) != 0) return -1;
+  if (stored) {
+    state.DataFolder = *stored;
+    return 0;
+  }
+  state.DataFolder = AskDataFolder(state, prompts);
+  return state.DataFolder.isEmpty() ? -1 : 0;
+}
+
+QString AskDataFolder(ProgramState& state, UserPrompts& prompts) {
+  const QString chosen = TrimTrailingHalfWidthSpaces(
+      prompts.ShowOpenFileDialog(kDataFileName + QStringLiteral("を指定してください"),
+                                 QStringLiteral("S11ファイル (*.S11)"), kDataFileName));
+  if (chosen.isEmpty()) {
+    state.Failures.LastErrorMessage = QStringLiteral("ファイルパスの取得が出来ませんでした(x_x)");
+    return QString();
+  }
+  const std::optional<QString> folder = FolderOfPath(chosen);
+  if (!folder || folder->isEmpty()) {
+    // A path without a folder part names no folder: the stored one is
+    // removed, as an empty value would be.
+    ForgetDataFolder(state.ProgramFolder);
+    state.Failures.Fail(
+        QStringLiteral("選ばれたファイルのパスにフォルダがありません : %1").arg(chosen));
+    return QString();
+  }
+  StoreDataFolder(state.ProgramFolder, *folder, state.PendingNotices);
+  return *folder;
+}
+
+std::optional<QString> FindDataFile(const QString& folder) {
+  if (folder.isEmpty()) return std::nullopt;
+  return FindFileIgnoreCase(folder, kDataFileName);
+}
+
+int16_t LocateDataFile(ProgramState& state, UserPrompts& prompts, QString& path) {
+  if (std::optional<QString> found = FindDataFile(state.DataFolder)) {
+    path = *found;
+    return 0;
+  }
+  const QString chosen = AskDataFolder(state, prompts);
+  if (chosen.isEmpty()) {
+    if (state.Failures.LastErrorMessage.isEmpty() &&
+        state.Failures.LastFailureDescription.isEmpty()) {
+      state.Failures.Fail(QStringLiteral("データフォルダが指定されていません"));
+    }
+    return -1;
+  }
+  state.DataFolder = chosen;
+  if (std::optional<QString> found = FindDataFile(state.DataFolder)) {
+    path = *found;
+    return 0;
+  }
+  state.Failures.LastErrorMessage =
+      JoinPath(state.DataFolder, kDataFileName) + QStringLiteral("が見つかりません(x_x)");
+  return -1;
+}
+
+int16_t ReadSlotListing(ProgramState& state, UserPrompts& prompts,
+                        std::vector<SlotListing>& listing) {
+  listing.clear();
+  QString path;
+  if (LocateDataFile(state, prompts, path) != 0) return -1;
+  state.RecordBufferValid = false;
+  QStringList names;
+  if (ReadSlotNames(path, state.RecordBuffer, state.Failures, state.PendingNotices, names) != 0) {
+    return -1;
+  }
+  listing.reserve(size_t(names.size()));
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    listing.push_back({names[i], ReferenceEntry(kFirstNewOfficer + int32_t(i) + 1, names[i])});
+  }
+  return 0;
+}
+
+int16_t ReadOfficerRecord(ProgramState& state, UserPrompts& prompts, int16_t index) {
+  state.RecordBufferValid = false;
+  if (!IsSlotNumber(index)) return RefuseSlotNumber(state.Failures);
+  QString path;
+  if (LocateDataFile(state, prompts, path) != 0) return -1;
+  if (ReadSlot(path, index, state.RecordBuffer, state.Failures) != 0) return -1;
+  state.RecordBufferValid = true;
+  return 0;
+}
+
+int16_t WriteOfficerRecord(ProgramState& state, int16_t n) {
+  if (!IsSlotNumber(n)) return RefuseSlotNumber(state.Failures);
+  if (!state.RecordBufferValid) {
+    state.Failures.LastErrorMessage =
+        QStringLiteral("読み込んだ武将データがないため保存できません(x_x)");
+    return -1;
+  }
+  const std::optional<QString> path = FindDataFile(state.DataFolder);
+  if (!path) {
+    state.Failures.LastErrorMessage = JoinPath(state.DataFolder, kDataFileName) +
+                                      QStringLiteral("が見つからないため保存できませんでした(x_x)");
+    return -1;
+  }
+  return WriteSlot(*path, n, state.RecordBuffer, state.Failures);
+}
+
+int16_t BackupDataFile(ProgramState& state, UserPrompts& prompts, const QString& windowCaption,
+                       QStringList& logLines) {
+  const std::optional<QString> source = FindDataFile(state.DataFolder);
+  if (!source) {
+    return state.Failures.Fail(QStringLiteral("%1が見つからないためバックアップできません")
+                                   .arg(JoinPath(state.DataFolder, kDataFileName)));
+  }
+  const BackupTarget target = FindBackupTarget(state.DataFolder);
+  if (target.exists &&
+      !prompts.AskYesNo(
+          windowCaption,
+          QStringLiteral("現在あるバックアップファイルに上書きしちゃいますが、よろしいですか"))) {
+    return 0;
+  }
+  return CopyToBackup(*source, target.path, state.Failures, logLines);
+}
+
+int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts) {
+  if (RequireConfigFile(state, prompts) != 0) return -1;
+  NameFile file{state.NameFileName, state.TFileName, state.NameFileBytes};
+  const int16_t result = ReadNameFile(state.ProgramFolder, state.Failures, file);
+  state.NameFileName = file.NameFileName;
+  state.TFileName = file.TFileName;
+  state.NameFileBytes = file.NameFileBytes;
+  if (result == kNameFileMissing) {
+    prompts.ShowErrorBox(kErrorBoxTitle, state.NameFileName + QStringLiteral("が見つかりません。"));
+    return -1;
+  }
+  return result;
+}
+
+int16_t FillNameList(ProgramState& state, UserPrompts& prompts, QStringList& entries) {
+  if (LoadNameFile(state, prompts) != 0) return -1;
+  return FillNameEntries({state.NameFileName, state.TFileName, state.NameFileBytes},
+                         state.Failures, entries);
+}
+
+}  // namespace karuvel

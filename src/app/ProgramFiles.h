@@ -1,0 +1,74 @@
+#pragma once
+// The program's files as start-up and the commands use them: finding
+// "San11.ini", the data file and the name file, and asking the user where
+// one is missing or a backup would be replaced. The layers below only read
+// and write the paths handed to them.
+
+#include "app/ProgramState.h"
+#include "platform/UserPrompts.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace karuvel {
+
+// 0 when "San11.ini" exists; otherwise sets LastErrorMessage, shows it in an
+// error box and returns -1.
+int16_t RequireConfigFile(ProgramState& state, UserPrompts& prompts);
+
+// 0 when DataFolder holds a folder, -1 on failure. A configuration that names
+// no folder asks for the data file (AskDataFolder).
+int16_t GetDataFolder(ProgramState& state, UserPrompts& prompts);
+
+// Asks for the data file and stores its folder under "FILEPATH". Returns the
+// folder, or an empty text when nothing was chosen. Does not set DataFolder.
+// A folder that would not read back as it is (not Shift-JIS, a line break,
+// too long) or whose write fails is still returned; the configuration then
+// stays as it was and a line in PendingNotices tells the user.
+QString AskDataFolder(ProgramState& state, UserPrompts& prompts);
+
+// The data file in `folder` under its real name (letter case ignored);
+// nullopt when there is none or no folder is given.
+std::optional<QString> FindDataFile(const QString& folder);
+
+// The data file's path under its real name in `path`. When the folder holds
+// no such file, asks for it once (AskDataFolder) and uses a folder chosen
+// there at once (DataFolder is updated; a cancel keeps the old one). 0, or
+// -1 with a message or failure description.
+int16_t LocateDataFile(ProgramState& state, UserPrompts& prompts, QString& path);
+
+struct SlotListing {
+  QString line;   // 姓 + 名, a line of the officer list
+  QString entry;  // "850 姓名", an entry of the reference list
+};
+
+// Reads the header and the 150 slots in order into `listing` (emptied first);
+// RecordBuffer ends holding slot 150 and is not marked valid. A short file
+// adds one line to PendingNotices.
+int16_t ReadSlotListing(ProgramState& state, UserPrompts& prompts,
+                        std::vector<SlotListing>& listing);
+
+// Reads slot `index` (1-150) into RecordBuffer; RecordBufferValid is true
+// only when that succeeded. A slot number outside 1-150 asks nothing.
+int16_t ReadOfficerRecord(ProgramState& state, UserPrompts& prompts, int16_t index);
+
+// Writes RecordBuffer into slot n. Refused when RecordBuffer holds no record
+// read from the file or when the file is missing; never asks.
+int16_t WriteOfficerRecord(ProgramState& state, int16_t n);
+
+// Copies the data file to "BackUp_MakeData.s11" beside it, asking first when
+// a backup exists. 0 when copied or declined, -1 on failure. The two log
+// lines of a made backup are appended to `logLines`.
+int16_t BackupDataFile(ProgramState& state, UserPrompts& prompts, const QString& windowCaption,
+                       QStringList& logLines);
+
+// RequireConfigFile, then the name file into NameFileName, TFileName and
+// NameFileBytes; a name file that is not there is told in an error box.
+int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts);
+
+// LoadNameFile, then the entries 000 to 799 appended to `entries`. 0 or -1.
+int16_t FillNameList(ProgramState& state, UserPrompts& prompts, QStringList& entries);
+
+}  // namespace karuvel
