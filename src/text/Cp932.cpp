@@ -91,6 +91,10 @@ std::optional<QByteArray> Encode(const UChar* units, int32_t length) {
   return bytes;
 }
 
+bool IsAscii(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 }  // namespace
 
 QString DecodeCp932(QByteArrayView bytes) {
@@ -120,25 +124,35 @@ QString DecodeCp932(QByteArrayView bytes) {
 
 std::optional<QByteArray> EncodeCp932(const QString& text) {
   if (text.isEmpty()) return QByteArray();
+  std::optional<QByteArray> bytes;
   if (std::any_of(text.begin(), text.end(),
                   [](QChar c) { return IsRotatedControl(c.unicode()); })) {
     QString forIcu = text;
     for (QChar& c : forIcu) c = QChar(ControlToIcu(c.unicode()));
-    return Encode(reinterpret_cast<const UChar*>(forIcu.utf16()), int32_t(forIcu.size()));
+    bytes = Encode(reinterpret_cast<const UChar*>(forIcu.utf16()), int32_t(forIcu.size()));
+  } else {
+    bytes = Encode(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
   }
-  return Encode(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+  // ICU maps some private-use code points one way only (U+F86F to 87 82,
+  // which is №): bytes that read back as another character would change
+  // the text behind the user's back, so such a text has no form.
+  if (bytes && !IsAscii(text) && DecodeCp932(*bytes) != text) return std::nullopt;
+  return bytes;
 }
 
 EncodedChar EncodeCp932Char(char32_t codePoint) {
   if (codePoint > 0x10FFFF || U_IS_SURROGATE(codePoint)) return {};
-  if (codePoint < 0x80) codePoint = ControlToIcu(char16_t(codePoint));
+  const char32_t forIcu = codePoint < 0x80 ? ControlToIcu(char16_t(codePoint)) : codePoint;
   UChar units[2];
   int32_t length = 0;
   UBool failed = false;
-  U16_APPEND(units, length, 2, codePoint, failed);
+  U16_APPEND(units, length, 2, forIcu, failed);
   if (failed) return {};
   std::optional<QByteArray> bytes = Encode(units, length);
   if (!bytes || bytes->isEmpty() || bytes->size() > 2) return {};
+  // As for a whole text: only bytes that read back as this character.
+  // (Below 0x80 the units hold ICU's order of the control codes.)
+  if (codePoint >= 0x80 && DecodeCp932(*bytes) != QStringView(units, length)) return {};
   const CharEncoding kind =
       bytes->size() == 1 ? CharEncoding::SingleByte : CharEncoding::DoubleByte;
   return {kind, std::move(*bytes)};

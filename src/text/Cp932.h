@@ -24,7 +24,10 @@ namespace karuvel {
 QString DecodeCp932(QByteArrayView bytes);
 
 // Encodes a whole text; nullopt when any character has no code page 932 form
-// (also for a lone surrogate). Nothing is ever substituted.
+// (also for a lone surrogate). Nothing is ever substituted: a character whose
+// bytes would decode to another one (ICU sends the private-use U+F86F to
+// 87 82, which reads back as №) has no form either, so every text that
+// encodes decodes back to itself.
 std::optional<QByteArray> EncodeCp932(const QString& text);
 
 enum class CharEncoding { DoubleByte, SingleByte, Unmappable };

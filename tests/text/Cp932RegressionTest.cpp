@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/utf16.h>
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace karuvel {
@@ -36,6 +39,32 @@ TEST(Cp932Regression, DefaultIgnorableCharactersAreRefusedNotDropped) {
   }
   // The characters around them still encode.
   EXPECT_EQ(EncodeCp932(QStringLiteral("山田")), QByteArray("\x8E\x52\x93\x63"));
+}
+
+// ICU sends a private-use code point to the bytes of another character
+// (U+F86F to 87 82, which is №). Saved, the name would come back changed
+// while the log said it was saved; such a character has no form.
+TEST(Cp932Regression, EveryCodePointThatEncodesDecodesBackToItself) {
+  QStringList wrong;
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    const EncodedChar one = EncodeCp932Char(c);
+    if (U_IS_SURROGATE(c)) {
+      EXPECT_EQ(one.kind, CharEncoding::Unmappable);
+      continue;
+    }
+    const QString alone = QStringView(QChar::fromUcs4(c)).toString();
+    const std::optional<QByteArray> whole = EncodeCp932(alone);
+    EXPECT_EQ(whole.has_value(), one.kind != CharEncoding::Unmappable) << uint(c);
+    if (whole && (*whole != one.bytes || DecodeCp932(*whole) != alone)) {
+      wrong.append(QString::number(uint(c), 16));
+    }
+  }
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u' ').toStdString();
+
+  EXPECT_EQ(EncodeCp932Char(U'\uF86F').kind, CharEncoding::Unmappable);
+  EXPECT_FALSE(EncodeCp932(QStringLiteral("山\uF86F田")).has_value());
+  // № itself keeps its form.
+  EXPECT_EQ(EncodeCp932(QStringLiteral("\u2116")), QByteArray("\x87\x82"));
 }
 
 }  // namespace
