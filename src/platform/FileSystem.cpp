@@ -58,16 +58,12 @@ std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error) {
 }
 
 std::optional<int64_t> FileLength(const QString& path, QString* error) {
-  posix::Fd fd(posix::Open(path, O_RDONLY | O_CLOEXEC, 0, path, error));
+  // A folder's size says nothing about a file that could be written.
+  posix::Fd fd(posix::OpenRegular(path, O_RDONLY, path, error));
   if (!fd.valid()) return std::nullopt;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) {
     if (error) *error = posix::ErrorText(path, errno);
-    return std::nullopt;
-  }
-  // A folder's size says nothing about a file that could be written.
-  if (!S_ISREG(st.st_mode)) {
-    if (error) *error = posix::ErrorText(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     return std::nullopt;
   }
   return int64_t(st.st_size);
@@ -79,7 +75,7 @@ std::optional<QByteArray> ReadFileRange(const QString& path, int64_t offset, int
     if (error) *error = posix::ErrorText(path, EINVAL);
     return std::nullopt;
   }
-  posix::Fd fd(posix::Open(path, O_RDONLY | O_CLOEXEC, 0, path, error));
+  posix::Fd fd(posix::OpenRegular(path, O_RDONLY, path, error));
   QByteArray bytes;
   if (!fd.valid() || !posix::ReadAll(fd.get(), offset, count, &bytes, path, error)) {
     return std::nullopt;
@@ -93,10 +89,9 @@ bool WriteFileAt(const QString& path, int64_t offset, const QByteArray& bytes, Q
     return false;
   }
   // O_RDWR without O_CREAT: a missing file stays missing.
-  posix::Fd fd(posix::Open(path, O_RDWR | O_CLOEXEC, 0, path, error));
+  posix::Fd fd(posix::OpenRegular(path, O_RDWR, path, error));
   if (!fd.valid()) return false;
-  if (!posix::WriteAll(fd.get(), offset, bytes, path, error)) return false;
-  if (!posix::Sync(fd.get(), path, error)) return false;
+  if (!posix::OverwriteRange(fd.get(), offset, bytes, path, error)) return false;
   if (!fd.Close()) {
     if (error) *error = posix::ErrorText(path, errno);
     return false;
@@ -109,7 +104,7 @@ bool ReplaceFileContents(const QString& target, const QByteArray& bytes, QString
 }
 
 bool CopyFileReplacing(const QString& source, const QString& target, QString* error) {
-  posix::Fd fd(posix::Open(source, O_RDONLY | O_CLOEXEC, 0, source, error));
+  posix::Fd fd(posix::OpenRegular(source, O_RDONLY, source, error));
   if (!fd.valid()) return false;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) {
@@ -121,6 +116,7 @@ bool CopyFileReplacing(const QString& source, const QString& target, QString* er
   fd.Close();
   posix::ReplaceOptions options;
   options.newFileMode = st.st_mode & 0777;
+  options.followLink = false;
   return posix::ReplaceContents(target, bytes, options, error);
 }
 

@@ -38,7 +38,10 @@ struct FileError {
 
 // Every function below opens the file for the one call and closes it before
 // returning. A failure description is the path, ": " and the system's text
-// of the error (strerror).
+// of the error (strerror). Only regular files are read or written: a folder,
+// a named pipe, a device or a socket in a file's place is refused at once
+// with a text that says what it is (an open never waits for a pipe's other
+// end).
 
 // Reads a whole file (opened read-only).
 std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error);
@@ -52,7 +55,10 @@ std::optional<QByteArray> ReadFileRange(const QString& path, int64_t offset, int
                                         QString* error);
 
 // Writes bytes at an offset of an existing file (never creates it), then
-// fsyncs. False with a description on failure.
+// fsyncs. False with a description on failure, and then the bytes at the
+// offset are as they were: the room is reserved before the first byte is
+// written (a full disk under a hole in a sparse file fails at once), and a
+// write or flush that fails midway puts the old bytes back.
 bool WriteFileAt(const QString& path, int64_t offset, const QByteArray& bytes, QString* error);
 
 // Replaces `target` with `bytes`: written to a temporary file in the same
@@ -64,16 +70,20 @@ bool WriteFileAt(const QString& path, int64_t offset, const QByteArray& bytes, Q
 bool ReplaceFileContents(const QString& target, const QByteArray& bytes, QString* error);
 
 // Copies `source` to `target` through a temporary file and a rename, so a
-// failed copy never destroys an existing target. As ReplaceFileContents; a
-// new target takes the source's permission bits (less the umask).
+// failed copy never destroys an existing target. As ReplaceFileContents,
+// except that a symbolic link at `target` is itself replaced by the copy:
+// the file it points to, wherever it is, is never written. A new target
+// takes the source's permission bits (less the umask).
 bool CopyFileReplacing(const QString& source, const QString& target, QString* error);
 
-// Test seam: a hook that can make an open, a write, a flush or a rename fail,
-// as a full disk or an I/O error would (a write fails with ENOSPC, the other
-// steps with EIO). It is asked before each such step of every function here
-// and of the profile files; `path` is the path the caller gave (the target,
-// also while its temporary file is written).
-enum class FileStep { Open, Write, Flush, Rename };
+// Test seam: a hook that can make an open, a write, a flush, a rename or the
+// reservation of disk space fail, as a full disk or an I/O error would (a
+// write and a reservation fail with ENOSPC, the other steps with EIO). It is
+// asked before each such step of every function here and of the profile
+// files; `path` is the path the caller gave (the target, also while its
+// temporary file is written). PartialWrite, asked before each write, makes
+// that write put down only half of its bytes, as a disk that fills up does.
+enum class FileStep { Open, Write, Flush, Rename, Reserve, PartialWrite };
 using FileFaultHook = std::function<bool(FileStep step, const QString& path)>;  // true = fail
 void SetFileFaultHook(FileFaultHook hook);  // an empty hook removes it
 

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstring>
 
 namespace karuvel {
 
@@ -49,30 +52,115 @@ QString RealFile(const QString& path) {
   return real;
 }
 
-// Makes a new, empty file beside `real`, named after it with a random tail.
-int CreateTemporary(const QString& real, mode_t mode, const QString& hookPath, QString* tempPath,
-                    QString* error) {
-  const QString folder = FolderOf(real);
-  const QString base = real.mid(real.lastIndexOf(u'/') + 1);
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    QString tail;
-    for (int i = 0; i < 8; ++i) {
-      tail += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
-    }
-    const QString candidate = folder + QStringLiteral("/.") + base + u'.' + tail;
-    const int fd =
-        Open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode, hookPath, nullptr);
-    if (fd >= 0) {
-      *tempPath = candidate;
-      return fd;
-    }
-    if (errno != EEXIST) break;
+constexpr int kTailLength = 8;
+constexpr char kTailLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+QString BaseName(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+
+// The name prefix of the temporary files for `real`: ".NAME.".
+QString TemporaryPrefix(const QString& real) { return QStringLiteral(".") + BaseName(real) + u'.'; }
+
+QString RandomTemporaryPath(const QString& real) {
+  QString tail;
+  for (int i = 0; i < kTailLength; ++i) {
+    tail += QLatin1Char(
+        kTailLetters[QRandomGenerator::global()->bounded(int(sizeof kTailLetters - 1))]);
   }
-  const int saved = errno;
-  if (error) *error = ErrorText(real, saved);
-  errno = saved;
-  return -1;
+  return FolderOf(real) + u'/' + TemporaryPrefix(real) + tail;
+}
+
+bool IsTemporaryName(const QString& name, const QString& prefix) {
+  if (name.size() != prefix.size() + kTailLength || !name.startsWith(prefix)) return false;
+  for (const QChar c : QStringView(name).sliced(prefix.size())) {
+    if (c.unicode() >= 0x80 || !std::strchr(kTailLetters, char(c.unicode()))) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files for `real` that a process killed while
+// replacing it left behind. A temporary file in use is locked by its
+// writer, so only unlocked ones are removed. Best effort: what cannot be
+// removed stays, and the replacement goes on.
+void RemoveStaleTemporaries(const QString& real) {
+  const QString prefix = TemporaryPrefix(real);
+  const QDir folder(FolderOf(real));
+  const QStringList names =
+      folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : names) {
+    if (!IsTemporaryName(name, prefix)) continue;
+    const QByteArray path = Encoded(folder.filePath(name));
+    Fd fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(path.constData());
+  }
+}
+
+// The file a replacement is written to before it takes the target's place.
+struct Temporary {
+  Fd fd;
+  QString path;  // empty while it has no name
+};
+
+bool FileSystemLacksUnnamedFiles(int errorNumber) {
+  return errorNumber == EOPNOTSUPP || errorNumber == EISDIR || errorNumber == EINVAL;
+}
+
+// Makes a new, empty, locked file beside `real`: an unnamed one where the
+// file system allows, else one named after `real` with a random tail.
+bool CreateTemporary(const QString& real, mode_t mode, bool unnamed, const QString& hookPath,
+                     Temporary* temp, QString* error) {
+  const int saved = [&] {
+    if (unnamed) {
+      const int fd =
+          Open(FolderOf(real), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode, hookPath, nullptr);
+      if (fd >= 0 || !FileSystemLacksUnnamedFiles(errno)) {
+        temp->fd.Reset(fd);
+        return fd >= 0 ? 0 : errno;
+      }
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const QString candidate = RandomTemporaryPath(real);
+      const int fd =
+          Open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode, hookPath, nullptr);
+      if (fd >= 0) {
+        temp->fd.Reset(fd);
+        temp->path = candidate;
+        return 0;
+      }
+      if (errno != EEXIST) break;
+    }
+    return errno;
+  }();
+  if (saved != 0) {
+    if (error) *error = ErrorText(real, saved);
+    errno = saved;
+    return false;
+  }
+  // Marks the file as in use for RemoveStaleTemporaries of other processes.
+  [[maybe_unused]] const int locked = ::flock(temp->fd.get(), LOCK_EX);
+  return true;
+}
+
+// Gives an unnamed temporary file a name beside `real`; false (errno set)
+// when the system cannot link it.
+bool NameTemporary(const QString& real, Temporary* temp) {
+  const QByteArray self = "/proc/self/fd/" + QByteArray::number(temp->fd.get());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QString candidate = RandomTemporaryPath(real);
+    const QByteArray name = Encoded(candidate);
+    int rc = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW);
+    if (rc != 0 && errno == ENOENT) {
+      // No /proc: linking the descriptor itself needs a privilege.
+      rc = ::linkat(temp->fd.get(), "", AT_FDCWD, name.constData(), AT_EMPTY_PATH);
+    }
+    if (rc == 0) {
+      temp->path = candidate;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 void SyncFolder(const QString& folder) {
@@ -90,7 +178,7 @@ int64_t CommonPrefix(QByteArrayView a, QByteArrayView b) {
 }
 
 // Puts `bytes` back at `offset` as far as the system lets it; used only to
-// undo a rewrite that failed, so its own failure is not reported.
+// undo a write that failed, so its own failure is not reported.
 void PutBack(int fd, int64_t offset, QByteArrayView bytes) {
   int64_t done = 0;
   while (done < bytes.size()) {
@@ -108,7 +196,7 @@ void PutBack(int fd, int64_t offset, QByteArrayView bytes) {
 // bytes and the old length back.
 bool RewriteInPlace(const QString& real, QByteArrayView bytes, const QString& hookPath,
                     QString* error) {
-  Fd fd(Open(real, O_RDWR | O_CLOEXEC, 0, hookPath, error));
+  Fd fd(OpenRegular(real, O_RDWR, hookPath, error));
   if (!fd.valid()) return false;
   QByteArray old;
   if (!ReadAll(fd.get(), 0, -1, &old, real, error)) return false;
@@ -148,7 +236,7 @@ QString ErrorText(const QString& path, int errorNumber) {
 bool FaultAt(FileStep step, const QString& path) {
   const FileFaultHook& hook = FaultHook();
   if (!hook || !hook(step, path)) return false;
-  errno = step == FileStep::Write ? ENOSPC : EIO;
+  errno = (step == FileStep::Write || step == FileStep::Reserve) ? ENOSPC : EIO;
   return true;
 }
 
@@ -160,6 +248,17 @@ bool Fd::Close() {
   const int fd = fd_;
   fd_ = -1;
   return fd < 0 || ::close(fd) == 0;
+}
+
+void Fd::Reset(int fd) {
+  Close();
+  fd_ = fd;
+}
+
+int Fd::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
 }
 
 int Open(const QString& path, int flags, mode_t mode, const QString& hookPath, QString* error) {
@@ -177,6 +276,44 @@ int Open(const QString& path, int flags, mode_t mode, const QString& hookPath, Q
     errno = saved;
   }
   return fd;
+}
+
+QString NotRegularFileText(const QString& path, mode_t mode) {
+  if (S_ISDIR(mode)) return ErrorText(path, EISDIR);
+  const QString kind = S_ISFIFO(mode) ? QStringLiteral("名前付きパイプです")
+                       : (S_ISCHR(mode) || S_ISBLK(mode)) ? QStringLiteral("デバイスです")
+                       : S_ISSOCK(mode)                   ? QStringLiteral("ソケットです")
+                                        : QStringLiteral("特殊なファイルです");
+  return path + QStringLiteral(": 通常のファイルではありません(%1)").arg(kind);
+}
+
+int OpenRegular(const QString& path, int accessMode, const QString& hookPath, QString* error) {
+  Fd fd(Open(path, accessMode | O_NONBLOCK | O_CLOEXEC, 0, hookPath, error));
+  if (!fd.valid()) {
+    // A socket cannot be opened at all, nor a pipe for writing alone while
+    // no one reads it: said as what they are.
+    struct stat st {};
+    const int saved = errno;
+    if ((saved == ENXIO || saved == ENODEV) && ::stat(Encoded(path).constData(), &st) == 0 &&
+        !S_ISREG(st.st_mode) && error) {
+      *error = NotRegularFileText(path, st.st_mode);
+    }
+    errno = saved;
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) {
+    Fail(path, error);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (error) *error = NotRegularFileText(path, st.st_mode);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  // Reads and writes of a regular file wait for the disk as usual.
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  return fd.Release();
 }
 
 bool ReadAll(int fd, int64_t offset, int64_t limit, QByteArray* out, const QString& path,
@@ -197,22 +334,75 @@ bool ReadAll(int fd, int64_t offset, int64_t limit, QByteArray* out, const QStri
   return true;
 }
 
-bool ReadFile(const QString& path, QByteArray* out, QString* error) {
-  Fd fd(Open(path, O_RDONLY | O_CLOEXEC, 0, path, error));
-  return fd.valid() && ReadAll(fd.get(), 0, -1, out, path, error);
+bool ReadFile(const QString& path, QByteArray* out, QString* error, int64_t maxSize) {
+  Fd fd(OpenRegular(path, O_RDONLY, path, error));
+  if (!fd.valid()) return false;
+  // One byte more than allowed tells a file that is too long, also one that
+  // grows while it is read.
+  if (!ReadAll(fd.get(), 0, maxSize < 0 ? -1 : maxSize + 1, out, path, error)) return false;
+  if (maxSize >= 0 && out->size() > maxSize) {
+    out->clear();
+    if (error) {
+      *error = path +
+               QStringLiteral(": ファイルが大きすぎます(%1 バイトまでしか読みません)").arg(maxSize);
+    }
+    return false;
+  }
+  return true;
 }
 
-bool WriteAll(int fd, int64_t offset, QByteArrayView bytes, const QString& path, QString* error) {
+bool WriteAll(int fd, int64_t offset, QByteArrayView bytes, const QString& path, QString* error,
+              int64_t* written) {
   int64_t done = 0;
+  const auto finish = [&](bool ok) {
+    if (written) *written = done;
+    return ok || Fail(path, error);
+  };
   while (done < bytes.size()) {
-    if (FaultAt(FileStep::Write, path)) return Fail(path, error);
-    const ssize_t put =
-        ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(offset + done));
+    if (FaultAt(FileStep::Write, path)) return finish(false);
+    size_t want = size_t(bytes.size() - done);
+    // A disk filling up takes part of a write before it fails.
+    if (want > 1 && FaultAt(FileStep::PartialWrite, path)) want /= 2;
+    const ssize_t put = ::pwrite(fd, bytes.data() + done, want, off_t(offset + done));
     if (put < 0) {
       if (errno == EINTR) continue;
-      return Fail(path, error);
+      return finish(false);
     }
     done += put;
+  }
+  return finish(true);
+}
+
+bool OverwriteRange(int fd, int64_t offset, QByteArrayView bytes, const QString& path,
+                    QString* error) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Fail(path, error);
+  QByteArray old;
+  if (!ReadAll(fd, offset, bytes.size(), &old, path, error)) return false;
+  const auto undo = [&](int64_t written) {
+    const int saved = errno;
+    PutBack(fd, offset, QByteArrayView(old).first(std::min<int64_t>(written, old.size())));
+    if (int64_t(st.st_size) < offset + bytes.size()) {
+      [[maybe_unused]] const int truncated = ::ftruncate(fd, st.st_size);
+    }
+    errno = saved;
+    return false;
+  };
+  if (!bytes.isEmpty() &&
+      (FaultAt(FileStep::Reserve, path) || ::fallocate(fd, 0, offset, off_t(bytes.size())) != 0) &&
+      errno != EOPNOTSUPP && errno != ENOSYS) {
+    // Reserving may have made the file longer before it failed.
+    Fail(path, error);
+    return undo(0);
+  }
+  int64_t written = 0;
+  if (!WriteAll(fd, offset, bytes, path, error, &written)) return undo(written);
+  if (!Sync(fd, path, error)) {
+    // The new bytes may never reach the disk; the old ones are put back in
+    // their place and given a second chance to.
+    undo(written);
+    ::fsync(fd);
+    return false;
   }
   return true;
 }
@@ -224,60 +414,73 @@ bool Sync(int fd, const QString& path, QString* error) {
 
 bool ReplaceContents(const QString& target, QByteArrayView bytes, const ReplaceOptions& options,
                      QString* error) {
-  const QString real = RealFile(target);
+  const QString real = options.followLink ? RealFile(target) : target;
   struct stat old {};
-  const bool exists = ::stat(Encoded(real).constData(), &old) == 0;
-  if (!exists && (errno != ENOENT || options.targetMustExist)) return Fail(target, error);
+  const int found = options.followLink ? ::stat(Encoded(real).constData(), &old)
+                                       : ::lstat(Encoded(real).constData(), &old);
+  if (found != 0 && (errno != ENOENT || options.targetMustExist)) return Fail(target, error);
+  // A link that is not followed is a name to give the new file, as a
+  // missing target is.
+  const bool exists = found == 0 && !S_ISLNK(old.st_mode);
   if (exists && !S_ISREG(old.st_mode)) {
-    if (error) *error = ErrorText(target, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    if (error) *error = NotRegularFileText(target, old.st_mode);
     return false;
   }
   if (exists && options.targetMustBeWritable) {
     // Opening for writing changes nothing; it only asks for the permission.
-    Fd probe(Open(real, O_WRONLY | O_CLOEXEC, 0, target, error));
+    Fd probe(OpenRegular(real, O_WRONLY, target, error));
     if (!probe.valid()) return false;
   }
   if (exists && options.inPlaceFallback && old.st_nlink > 1) {
     return RewriteInPlace(real, bytes, target, error);
   }
 
-  QString temp;
-  Fd fd(CreateTemporary(real, exists ? (old.st_mode & 0777) : options.newFileMode, target, &temp,
-                        error));
-  if (!fd.valid()) {
-    const bool folderLocked = errno == EACCES || errno == EPERM;
-    if (exists && options.inPlaceFallback && folderLocked) {
-      return RewriteInPlace(real, bytes, target, error);
+  RemoveStaleTemporaries(real);
+  const mode_t mode = exists ? (old.st_mode & 0777) : options.newFileMode;
+  // A second round with a named file only when an unnamed one cannot be
+  // linked into the folder.
+  for (const bool unnamed : {true, false}) {
+    Temporary temp;
+    if (!CreateTemporary(real, mode, unnamed, target, &temp, error)) {
+      const bool folderLocked = errno == EACCES || errno == EPERM;
+      if (exists && options.inPlaceFallback && folderLocked) {
+        return RewriteInPlace(real, bytes, target, error);
+      }
+      return false;
     }
-    return false;
-  }
-  const auto discard = [&](bool describe) {
-    if (describe) Fail(target, error);
-    fd.Close();
-    ::unlink(Encoded(temp).constData());
-    return false;
-  };
+    const auto discard = [&](bool describe) {
+      if (describe) Fail(target, error);
+      if (!temp.path.isEmpty()) ::unlink(Encoded(temp.path).constData());
+      temp.fd.Close();
+      return false;
+    };
 
-  if (exists) {
-    struct stat fresh {};
-    if (::fstat(fd.get(), &fresh) != 0) return discard(true);
-    if ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) &&
-        ::fchown(fd.get(), old.st_uid, old.st_gid) != 0 && options.inPlaceFallback) {
-      discard(false);
-      return RewriteInPlace(real, bytes, target, error);
+    if (exists) {
+      struct stat fresh {};
+      if (::fstat(temp.fd.get(), &fresh) != 0) return discard(true);
+      if ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) &&
+          ::fchown(temp.fd.get(), old.st_uid, old.st_gid) != 0 && options.inPlaceFallback) {
+        discard(false);
+        return RewriteInPlace(real, bytes, target, error);
+      }
+      // After the owner: a change of owner clears the set-id bits.
+      if (::fchmod(temp.fd.get(), old.st_mode & 07777) != 0) return discard(true);
     }
-    // After the owner: a change of owner clears the set-id bits.
-    if (::fchmod(fd.get(), old.st_mode & 07777) != 0) return discard(true);
+    if (!WriteAll(temp.fd.get(), 0, bytes, target, error)) return discard(false);
+    if (!Sync(temp.fd.get(), target, error)) return discard(false);
+    if (temp.path.isEmpty() && !NameTemporary(real, &temp)) continue;
+    // The file stays open, and so locked, until it has taken the target's
+    // place.
+    if (FaultAt(FileStep::Rename, target) ||
+        ::rename(Encoded(temp.path).constData(), Encoded(real).constData()) != 0) {
+      return discard(true);
+    }
+    // The bytes were flushed before the rename; closing cannot lose them.
+    temp.fd.Close();
+    SyncFolder(FolderOf(real));
+    return true;
   }
-  if (!WriteAll(fd.get(), 0, bytes, target, error)) return discard(false);
-  if (!Sync(fd.get(), target, error)) return discard(false);
-  if (!fd.Close()) return discard(true);
-  if (FaultAt(FileStep::Rename, target) ||
-      ::rename(Encoded(temp).constData(), Encoded(real).constData()) != 0) {
-    return discard(true);
-  }
-  SyncFolder(FolderOf(real));
-  return true;
+  return false;
 }
 
 }  // namespace posix

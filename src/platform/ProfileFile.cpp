@@ -237,7 +237,7 @@ uint32_t GetPrivateProfileString(QByteArrayView section, QByteArrayView key,
                                  const QString& path, QString* error) {
   if (error) error->clear();
   QByteArray bytes;
-  if (!posix::ReadFile(path, &bytes, error)) bytes.clear();
+  if (!posix::ReadFile(path, &bytes, error, kMaxProfileFileSize)) bytes.clear();
   return ProfileRead(bytes, section, key, defaultValue, buffer, bufferSize);
 }
 
@@ -245,7 +245,7 @@ bool WritePrivateProfileString(QByteArrayView section, QByteArrayView key,
                                std::optional<QByteArrayView> value, const QString& path,
                                QString* error) {
   QByteArray old;
-  if (!posix::ReadFile(path, &old, error)) return false;
+  if (!posix::ReadFile(path, &old, error, kMaxProfileFileSize)) return false;
   const std::optional<QByteArray> updated = ProfileWrite(old, section, key, value);
   if (!updated) {
     if (error) *error = path + QStringLiteral(": 改行などを含む名前や値は書き込めません");

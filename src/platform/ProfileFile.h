@@ -20,6 +20,10 @@
 
 namespace karuvel {
 
+// A profile file holds a few short lines; a longer file is refused unread,
+// as an unreadable one is, instead of being parsed at every call.
+inline constexpr int64_t kMaxProfileFileSize = 1024 * 1024;
+
 // The pure forms, on the file's bytes.
 // Copies the value (or defaultValue) into a buffer of bufferSize bytes as the
 // Windows call does: at most bufferSize - 1 bytes, and returns that count.
@@ -40,9 +44,9 @@ uint32_t ProfileRead(QByteArrayView fileBytes, QByteArrayView section, QByteArra
 std::optional<QByteArray> ProfileWrite(QByteArrayView fileBytes, QByteArrayView section,
                                        QByteArrayView key, std::optional<QByteArrayView> value);
 
-// The file forms. A missing or unreadable file reads as the default; *error
-// (when given) then says why the file could not be read, and is emptied when
-// it could.
+// The file forms. A missing or unreadable file (also one longer than
+// kMaxProfileFileSize) reads as the default; *error (when given) then says
+// why the file could not be read, and is emptied when it could.
 uint32_t GetPrivateProfileString(QByteArrayView section, QByteArrayView key,
                                  QByteArrayView defaultValue, char* buffer, uint32_t bufferSize,
                                  const QString& path, QString* error = nullptr);
@@ -51,7 +55,7 @@ uint32_t GetPrivateProfileString(QByteArrayView section, QByteArrayView key,
 // to the disk. A failed write leaves the file as it was as far as the system
 // allows. False on failure, with the description in *error when given.
 // The file is never created: a missing file fails, and so does a file the
-// user may not write to (a read-only file). The new content goes to
+// user may not write to (a read-only file) or one too long to be read. The new content goes to
 // a temporary file beside the real file (a symbolic link is followed) that
 // takes its mode and owner, is fsynced and renamed over it. Only when that
 // cannot be done (a folder the user may not write to, an owner that cannot

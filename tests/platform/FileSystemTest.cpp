@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include "FilesInFolder.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -36,23 +37,6 @@ TEST(Paths, FolderAndJoinGiveBackThePath) {
   }
   EXPECT_EQ(JoinPath(QString(), QStringLiteral("MakeData.s11")), QStringLiteral("/MakeData.s11"));
 }
-
-class FilesInFolder : public ::testing::Test {
- protected:
-  void TearDown() override { SetFileFaultHook({}); }
-
-  QString Path(const QString& name) const { return InFolder(dir.path(), name); }
-  QString Make(const QString& name, const QByteArray& bytes) {
-    EXPECT_TRUE(WriteBytes(Path(name), bytes));
-    return Path(name);
-  }
-  QStringList Entries() const {
-    return QDir(dir.path())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-  }
-
-  QTemporaryDir dir;
-};
 
 TEST_F(FilesInFolder, FindFileIgnoreCaseGivesTheRealName) {
   Make(QStringLiteral("MAKEDATA.S11"), "x");

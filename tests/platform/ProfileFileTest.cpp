@@ -316,5 +316,46 @@ TEST_F(ProfileFileOnDisk, FailedInPlaceRewriteLeavesTheFileIntact) {
   }
 }
 
+// A profile file holds a few lines. One past the size limit is refused
+// unread, for reading as for writing, and stays as it was; one at the limit
+// reads and writes as any other.
+TEST_F(ProfileFileOnDisk, OverlongFileIsRefusedUnread) {
+  const QByteArray section = "[PATH]\r\nFILEPATH=/games/data\r\n";
+  const auto sized = [&](int64_t size) {
+    return section + QByteArray(qsizetype(size) - section.size(), ';');
+  };
+  struct Case {
+    int64_t size;
+    bool readable;
+  };
+  const Case cases[] = {{kMaxProfileFileSize, true},
+                        {kMaxProfileFileSize + 1, false},
+                        {8 * kMaxProfileFileSize, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const QByteArray original = sized(c.size);
+    ASSERT_EQ(original.size(), c.size);
+    const QString path = Make(original);
+    char buffer[64];
+    QString error;
+    const uint32_t count =
+        GetPrivateProfileString("PATH", "FILEPATH", "", buffer, sizeof buffer, path, &error);
+    const bool written =
+        WritePrivateProfileString("PATH", "FILEPATH", QByteArrayView("/new"), path, &error);
+    if (c.readable) {
+      EXPECT_EQ(QByteArray(buffer, count), "/games/data");
+      EXPECT_TRUE(written) << error.toStdString();
+      EXPECT_EQ(ReadBytes(path), QByteArray(original).replace("/games/data", "/new"));
+      continue;
+    }
+    EXPECT_EQ(count, 0u);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error,
+              path + QStringLiteral(": ファイルが大きすぎます(1048576 バイトまでしか読みません)"));
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("San11.ini")});
+  }
+}
+
 }  // namespace
 }  // namespace karuvel
