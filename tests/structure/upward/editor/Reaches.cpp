@@ -1,0 +1,3 @@
+// An editor file that reaches up into the window.
+#include "app/frmMain.h"
+#include "editor/OfficerControls.h"
