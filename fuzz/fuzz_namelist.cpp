@@ -43,6 +43,17 @@ const QString& ProgramFolder() {
   return path;
 }
 
+// The three digits and the blank that start entry `i`, compared without
+// building the expected text.
+bool StartsWithNumber(const QString& entry, qsizetype i) {
+  if (entry.size() < 4 || entry.at(3) != QLatin1Char(' ')) return false;
+  const int digits[] = {int(i / 100), int(i / 10 % 10), int(i % 10)};
+  for (int d = 0; d < 3; ++d) {
+    if (entry.at(d) != QLatin1Char(char('0' + digits[d]))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,23 +78,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // are read) and the list is complete.
   if (text.count(QLatin1Char('\r')) >= 800) KARUVEL_REQUIRE(result == 0);
 
+  // Every entry is "NNN name": the line's number in three digits, a blank,
+  // the line without its trailing blanks and without any line end. The
+  // names come from the text in the order of the lines.
+  qsizetype searchFrom = 0;
   for (qsizetype i = 0; i < entries.size(); ++i) {
     const QString& entry = entries[i];
-    // "NNN name": the line's number in three digits, a blank, the line
-    // without its trailing blanks and without any line end.
-    KARUVEL_REQUIRE(entry.left(4) == QString::asprintf("%03d ", int(i)));
-    const QString name = entry.mid(4);
+    KARUVEL_REQUIRE(StartsWithNumber(entry, i));
+    const QStringView name = QStringView(entry).mid(4);
     KARUVEL_REQUIRE(!name.endsWith(QLatin1Char(' ')));
     KARUVEL_REQUIRE(!name.contains(QLatin1Char('\r')));
-    KARUVEL_REQUIRE(text.contains(name));
-    KARUVEL_REQUIRE(karuvel::ReferenceEntry(int32_t(i), name) == entry);
+    const qsizetype at = text.indexOf(name, searchFrom);
+    KARUVEL_REQUIRE(at >= 0);
+    searchFrom = at + name.size();
   }
-  // A lookup finds an entry by its number and gives the name's first four
-  // characters (only the first and the last: each lookup indexes the list).
-  if (!entries.isEmpty()) {
-    for (const qsizetype i : {qsizetype(0), entries.size() - 1}) {
-      KARUVEL_REQUIRE(karuvel::LookupOfficerName(entries, int32_t(i)) == entries[i].mid(4, 4));
-    }
+  if (entries.isEmpty()) return 0;
+
+  // Spot checks, the first entry, the last and one the input picks: each is
+  // what ReferenceEntry makes of its name, and a look-up by its number gives
+  // the name's first four characters, from an index of the spots built once
+  // and from a single look-up (in the whole list for the picked entry).
+  // Numbers no entry has give nothing, the number of no officer among them.
+  const qsizetype picked = qsizetype(size % size_t(entries.size()));
+  const qsizetype spots[] = {0, entries.size() - 1, picked};
+  QStringList spotEntries;
+  for (const qsizetype i : spots) spotEntries.append(entries[i]);
+  const karuvel::OfficerNameIndex index(spotEntries);
+  for (const qsizetype i : spots) {
+    const QString& entry = entries[i];
+    KARUVEL_REQUIRE(karuvel::ReferenceEntry(int32_t(i), entry.mid(4)) == entry);
+    const QStringView name = QStringView(entry).mid(4, 4);
+    KARUVEL_REQUIRE(index.NameOf(int32_t(i)) == name);
+    KARUVEL_REQUIRE(karuvel::LookupOfficerName(i == picked ? entries : spotEntries, int32_t(i)) ==
+                    name);
+  }
+  for (const int32_t absent : {int32_t(-1), int32_t(entries.size()), int32_t(65535)}) {
+    KARUVEL_REQUIRE(index.NameOf(absent).isEmpty());
+    KARUVEL_REQUIRE(karuvel::LookupOfficerName(spotEntries, absent).isEmpty());
   }
   return 0;
 }

@@ -33,6 +33,14 @@ std::optional<LineEnd> FindLineEnd(const QString& text, qsizetype from) {
   return std::nullopt;
 }
 
+// The number an entry starts with (characters 1 to 3) and the name it gives
+// (characters 5 to 8).
+std::optional<int32_t> EntryNumber(const QString& entry) {
+  return TextToInt32(QStringView(entry).left(3));
+}
+
+QString EntryName(const QString& entry) { return entry.mid(4, 4); }
+
 }  // namespace
 
 QString ReferenceEntry(int32_t number, const QString& name) {
@@ -83,15 +91,19 @@ int16_t FillNameEntries(const NameFile& file, FailureState& failures, QStringLis
 }
 
 QString LookupOfficerName(const QStringList& entries, int32_t number) {
-  return OfficerNameIndex(entries).NameOf(number);
+  // One look-up reads the entries up to the first match and builds nothing.
+  for (const QString& entry : entries) {
+    if (EntryNumber(entry) == number) return EntryName(entry);
+  }
+  return QString();
 }
 
 OfficerNameIndex::OfficerNameIndex(const QStringList& entries) {
   names_.reserve(entries.size());
   for (const QString& entry : entries) {
     // The first entry with a number wins.
-    const std::optional<int32_t> number = TextToInt32(QStringView(entry).left(3));
-    if (number && !names_.contains(*number)) names_.insert(*number, entry.mid(4, 4));
+    const std::optional<int32_t> number = EntryNumber(entry);
+    if (number && !names_.contains(*number)) names_.insert(*number, EntryName(entry));
   }
 }
 

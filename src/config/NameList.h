@@ -35,11 +35,13 @@ int16_t ReadNameFile(const QString& programFolder, FailureState& failures, NameF
 // 0, or -1 with a description after the entries made so far.
 int16_t FillNameEntries(const NameFile& file, FailureState& failures, QStringList& entries);
 
-// Characters 5 to 8 of the first entry whose number equals `number`, or empty.
+// Characters 5 to 8 of the first entry whose number (characters 1 to 3)
+// equals `number`, or empty. For a single look-up: it reads the entries and
+// keeps nothing.
 QString LookupOfficerName(const QStringList& entries, int32_t number);
 
-// The same look-up over entries indexed once, for a window that looks up
-// many numbers in one list.
+// The same look-up, with the same results, over entries indexed once: for
+// code that looks up many numbers in one list.
 class OfficerNameIndex {
  public:
   explicit OfficerNameIndex(const QStringList& entries);

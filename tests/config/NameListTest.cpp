@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace karuvel {
 namespace {
@@ -217,6 +219,44 @@ TEST(LookupOfficerName, FirstEntryWithTheNumberGivesItsFirstFourCharacters) {
   EXPECT_EQ(LookupOfficerName(entries, 820), QString());
   EXPECT_EQ(LookupOfficerName(entries, 65535), QString());
   EXPECT_EQ(LookupOfficerName(entries, -1), QString());
+}
+
+// A single look-up and the index built once give the same name for every
+// number, whatever the entries hold: numbers given twice, texts that are no
+// plain three digits, entries too short for a name, the whole reference list.
+TEST(LookupOfficerName, GivesWhatTheIndexGivesForEveryNumber) {
+  QStringList referenceList;
+  for (int32_t i = 0; i < 950; ++i) referenceList.append(ReferenceEntry(i, NameOf(i % 800)));
+  referenceList.append(ReferenceEntry(12, QStringLiteral("後の重複")));
+  struct Case {
+    const char* what;
+    QStringList entries;
+  };
+  const Case cases[] = {
+      {"no entries", {}},
+      {"numbers given twice",
+       {QStringLiteral("850 小野寺健太"), QStringLiteral("850 二番目"), QStringLiteral("000 青木"),
+        QStringLiteral("000 ")}},
+      {"texts that are no plain three digits",
+       {QStringLiteral("abc 名前"), QStringLiteral(" 12 空白"), QStringLiteral("+12 符号"),
+        QStringLiteral("-01 負数"), QStringLiteral("1.5 小数"), QStringLiteral("1e2 指数"),
+        QStringLiteral("０１２ 全角"), QStringLiteral("012 普通")}},
+      {"entries too short for a name",
+       {QString(), QStringLiteral("7"), QStringLiteral("12 "), QStringLiteral("013"),
+        QStringLiteral("014 長")}},
+      {"the reference list with a later entry for a number", referenceList},
+  };
+  // 65535 is the number of no officer.
+  std::vector<int32_t> numbers{INT32_MIN, -1000, INT32_MAX, 65535, 65534};
+  for (int32_t n = -200; n < 1000; ++n) numbers.push_back(n);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OfficerNameIndex index(c.entries);
+    for (const int32_t number : numbers) {
+      ASSERT_EQ(LookupOfficerName(c.entries, number), index.NameOf(number)) << number;
+    }
+  }
+  EXPECT_EQ(LookupOfficerName(referenceList, 12), NameOf(12).left(4));
 }
 
 }  // namespace
