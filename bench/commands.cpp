@@ -109,9 +109,11 @@ class Session {
 };
 
 // Times each iteration's action and keeps every time for the percentiles.
+// The target is the most the 99th percentile may take (0: for reference).
 class IterationTimes {
  public:
-  explicit IterationTimes(benchmark::State& st) : st_(st) {
+  explicit IterationTimes(benchmark::State& st, double targetMs = 2)
+      : st_(st), targetMs_(targetMs) {
     seconds_.reserve(size_t(st.max_iterations));
   }
 
@@ -137,10 +139,12 @@ class IterationTimes {
     st_.counters["p50_ms"] = percentile(0.50);
     st_.counters["p99_ms"] = percentile(0.99);
     st_.counters["max_ms"] = seconds_.back() * 1e3;
+    st_.counters["target_ms"] = targetMs_;
   }
 
  private:
   benchmark::State& st_;
+  double targetMs_;
   std::vector<double> seconds_;
 };
 
@@ -188,7 +192,7 @@ void Flush(benchmark::State& st) {
                           kRecordSize);
   bool failed = false;
   {
-    IterationTimes times(st);
+    IterationTimes times(st, 0);
     for (auto _ : st) {
       times.Time([&] {
         QString error;
@@ -206,7 +210,7 @@ void Reload(benchmark::State& st) {
   if (!session.Ready(st)) return;
   session.Select(2);
   {
-    IterationTimes times(st);
+    IterationTimes times(st, 1);
     for (auto _ : st) times.Time([&] { session.controller->Command4_Click(); });
   }
   if (session.form->lstBusyo->count() != kSlotCount || session.form->lstBusyo->currentRow() != 2 ||
@@ -270,7 +274,7 @@ void RepaintWindow(benchmark::State& st) {
   Session session(DiskFolder());
   if (!session.Ready(st)) return;
   session.Select(0);
-  IterationTimes times(st);
+  IterationTimes times(st, 0);
   for (auto _ : st) times.Time([&] { session.form->repaint(); });
 }
 

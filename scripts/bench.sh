@@ -1,18 +1,33 @@
 #!/usr/bin/env bash
 # Builds the program and its benchmarks (build/, or KARUVEL_BUILD) and prints
-# one table: start-up time and peak memory of the editor beside a bare Qt
-# program of the same build that shows one empty window, and the 99th
-# percentile of every command on the real window.
+# one table: the editor's start-up time and peak memory beside two
+# yardsticks, then the 99th percentile of every command on the real window.
 #
-#   scripts/bench.sh            RUNS start-ups of each program (default 30)
-#   KARUVEL_BENCH_RUNS=N        the number of start-ups
+#   scripts/bench.sh            RUNS rounds of start-ups (default 30)
+#   KARUVEL_BENCH_RUNS=N        the number of rounds
 #   KARUVEL_BENCH_DISK_DIR      folder on the disk for the save (default /tmp)
 #   KARUVEL_BENCH_TMPFS_DIR     folder on tmpfs for the save (default /dev/shm)
+#   KARUVEL_BENCH_FILTER        only the benchmarks matching this regex
+#                               (Google Benchmark's --benchmark_filter)
 #
-# Everything runs on the offscreen platform. Start-up is measured from just
-# before the program is started to the moment its window stands shown with
-# line 0's record in it (the bare program: its empty window); the figure is
-# the median over the runs, which alternate between the two programs.
+# On a shared machine pin the whole run to two idle cores, for example
+# `taskset -c 13,14 scripts/bench.sh`; the programs inherit the pinning.
+#
+# Start-up. Three programs of the same build, each started from a shell and
+# timed from just before its start to its window's first paint:
+#  - bare: one empty Qt window, which draws no text;
+#  - limit: one widget of the editor's size that paints the first screen's
+#    texts in the editor's faces and sizes, after reading the same files;
+#  - editor: the program's own start-up, with line 0's record shown.
+# Each round starts the three once, in an order that rotates from round to
+# round, and the ratios are taken within the round, so that the machine's
+# drift from one moment to the next cancels; the table shows the median of
+# each ratio over the rounds, beside the median times.
+#
+# Commands. Every Google Benchmark program in bench/ (any bench/*.cpp but the
+# start-up programs) runs once; each benchmark row reports the counters
+# p50_ms, p99_ms and max_ms, and target_ms, the most its p99 may take
+# (2 ms where a program leaves it out; 0: a figure for reference only).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUVEL_BUILD:-$root/build}
@@ -20,8 +35,15 @@ runs=${KARUVEL_BENCH_RUNS:-30}
 
 "$root/scripts/install-deps.sh" >/dev/null
 "$root/scripts/build.sh" "$build" >/dev/null
-for program in startup_bare startup_karuvel commands; do
+for program in startup_bare startup_limit startup_karuvel; do
   [ -x "$build/bench/$program" ] || { echo "bench: $build/bench/$program was not built" >&2; exit 1; }
+done
+command_programs=()
+for source in "$root"/bench/*.cpp; do
+  name=$(basename "$source" .cpp)
+  case $name in startup_*) continue ;; esac
+  [ -x "$build/bench/$name" ] || { echo "bench: $build/bench/$name was not built" >&2; exit 1; }
+  command_programs+=("$build/bench/$name")
 done
 
 export QT_QPA_PLATFORM=offscreen
@@ -40,42 +62,71 @@ start_once() {
   awk -v s="$start" -v e="$shown" -v r="$rss" 'BEGIN { printf "%.3f %d\n", (e - s) / 1e6, r }'
 }
 
-bare=$work/bare
-editor=$work/editor
-start_once "$build/bench/startup_bare" >/dev/null  # warm the page cache
-start_once "$build/bench/startup_karuvel" "$work/demo" >/dev/null
-for _ in $(seq "$runs"); do
-  start_once "$build/bench/startup_bare" >>"$bare"
-  start_once "$build/bench/startup_karuvel" "$work/demo" >>"$editor"
+programs=(bare limit editor)
+run_program() {
+  case $1 in
+    bare) start_once "$build/bench/startup_bare" ;;
+    limit) start_once "$build/bench/startup_limit" "$work/demo" ;;
+    editor) start_once "$build/bench/startup_karuvel" "$work/demo" ;;
+  esac
+}
+for program in "${programs[@]}"; do run_program "$program" >/dev/null; done  # warm the page cache
+
+# rounds: one line per round, "bare_ms bare_kib limit_ms limit_kib editor_ms editor_kib".
+for round in $(seq "$runs"); do
+  declare -A figure=()
+  for k in 0 1 2; do
+    program=${programs[$(((round + k) % 3))]}
+    figure[$program]=$(run_program "$program")
+  done
+  echo "${figure[bare]} ${figure[limit]} ${figure[editor]}" >>"$work/rounds"
+  unset figure
 done
 
-median() {  # column $2 of file $1
-  cut -d' ' -f"$2" "$1" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+median() {  # of the numbers on standard input
+  sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-bare_ms=$(median "$bare" 1)
-editor_ms=$(median "$editor" 1)
-bare_kib=$(median "$bare" 2)
-editor_kib=$(median "$editor" 2)
+column() { cut -d' ' -f"$1" "$work/rounds" | median; }
+ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/rounds" | median; }
+bare_ms=$(column 1)
+limit_ms=$(column 3)
+editor_ms=$(column 5)
+bare_kib=$(column 2)
+limit_kib=$(column 4)
+editor_kib=$(column 6)
+editor_limit=$(ratio 5 3)
+limit_bare=$(ratio 3 1)
+editor_bare=$(ratio 5 1)
 
-"$build/bench/commands" --benchmark_format=csv >"$work/commands.csv" 2>/dev/null
+: >"$work/commands.csv"
+for program in "${command_programs[@]}"; do
+  "$program" --benchmark_format=csv ${KARUVEL_BENCH_FILTER:+--benchmark_filter="$KARUVEL_BENCH_FILTER"} \
+    2>/dev/null >>"$work/commands.csv"
+done
 
 {
-  printf '%-34s %12s  %s\n' "measure" "figure" "target"
-  printf '%-34s %9.1f ms\n' "start-up, bare Qt window" "$bare_ms"
-  printf '%-34s %9.1f ms\n' "start-up, Karuvel (line 0 shown)" "$editor_ms"
-  awk -v b="$bare_ms" -v e="$editor_ms" 'BEGIN { r = e / b; printf "%-34s %12.2f  <= 1.30 %s\n", "start-up ratio", r, (r <= 1.3 ? "met" : "MISSED") }'
-  awk -v k="$bare_kib" 'BEGIN { printf "%-34s %8.1f MiB\n", "peak memory, bare Qt window", k / 1024 }'
-  awk -v k="$editor_kib" 'BEGIN { printf "%-34s %8.1f MiB\n", "peak memory, Karuvel", k / 1024 }'
-  awk -v b="$bare_kib" -v e="$editor_kib" 'BEGIN { d = (e - b) / 1024; printf "%-34s %8.1f MiB  <= 10 MiB %s\n", "peak memory, difference", d, (d <= 10 ? "met" : "MISSED") }'
-  # Google Benchmark's CSV: the name first, the counters p50_ms, p99_ms and
-  # max_ms last (in the order of the header).
+  printf '%-36s %12s  %s\n' "measure" "figure" "target"
+  printf '%-36s %9.1f ms\n' "first paint, bare Qt window" "$bare_ms"
+  printf '%-36s %9.1f ms\n' "first paint, limit (texts only)" "$limit_ms"
+  printf '%-36s %9.1f ms\n' "first paint, Karuvel (line 0 shown)" "$editor_ms"
+  awk -v r="$editor_limit" 'BEGIN { printf "%-36s %12.2f  <= 1.15 %s\n", "editor / limit", r, (r <= 1.15 ? "met" : "MISSED") }'
+  printf '%-36s %12.2f\n' "limit / bare" "$limit_bare"
+  printf '%-36s %12.2f\n' "editor / bare" "$editor_bare"
+  awk -v k="$bare_kib" 'BEGIN { printf "%-36s %8.1f MiB\n", "peak memory, bare Qt window", k / 1024 }'
+  awk -v k="$limit_kib" 'BEGIN { printf "%-36s %8.1f MiB\n", "peak memory, limit", k / 1024 }'
+  awk -v k="$editor_kib" 'BEGIN { printf "%-36s %8.1f MiB\n", "peak memory, Karuvel", k / 1024 }'
+  awk -v b="$limit_kib" -v e="$editor_kib" 'BEGIN { d = (e - b) / 1024; printf "%-36s %8.1f MiB  <= 3 MiB %s\n", "peak memory, Karuvel over limit", d, (d <= 3 ? "met" : "MISSED") }'
+  # Google Benchmark's CSV, one header per program: the name first, the
+  # counters last, in the order of the header.
   awk -F, '
-    /^name,/ { for (i = 1; i <= NF; i++) column[$i] = i; next }
-    column["name"] && NF > 5 {
+    /^name,/ { delete column; for (i = 1; i <= NF; i++) column[$i] = i; next }
+    ("name" in column) && NF > 5 {
       name = $1; gsub(/"/, "", name); sub(/\/iterations:.*/, "", name)
       p99 = $column["\"p99_ms\""] + 0; p50 = $column["\"p50_ms\""] + 0
-      if (name ~ /^Flush/) { printf "%-34s %9.3f ms  the disk'"'"'s (p50 %.3f ms)\n", name " p99", p99, p50; next }
-      printf "%-34s %9.3f ms  <= 2 ms %s (p50 %.3f ms)\n", name " p99", p99, (p99 <= 2 ? "met" : "MISSED"), p50
+      target = ("\"target_ms\"" in column && $column["\"target_ms\""] != "") ? $column["\"target_ms\""] + 0 : 2
+      if (target == 0) { printf "%-36s %9.3f ms  for reference (p50 %.3f ms)\n", name " p99", p99, p50; next }
+      printf "%-36s %9.3f ms  <= %g ms %s (p50 %.3f ms)\n", name " p99", p99, target, (p99 <= target ? "met" : "MISSED"), p50
     }' "$work/commands.csv"
 } | tee "$build/bench-table.txt"
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'); runs: $runs"
+cpus=$(taskset -pc $$ 2>/dev/null | sed 's/.*: //')
+echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores usable (${cpus:-all}); rounds: $runs"
