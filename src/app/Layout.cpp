@@ -1,11 +1,11 @@
 #include "app/Layout.h"
 
 #include "widgets/Frame.h"
+#include "widgets/Label.h"
 #include "widgets/Line.h"
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
 #include "widgets/OptionGroup.h"
-#include "widgets/Label.h"
 #include "widgets/TextBox.h"
 
 #include <QComboBox>
@@ -384,19 +384,11 @@ void ApplyFlags(const ControlRow& row, QWidget* widget) {
   }
 }
 
-// The stand-in typeface sets digits and some captions wider than the face the
-// window was drawn for. Such a control lets its letters stand a little closer,
-// never more than a pixel and a half, instead of losing a character: a label
-// its caption, a number box a five-digit number.
-void TightenToFit(QWidget* widget, const QString& text, qreal room) {
-  QFont font = widget->font();
-  for (qreal spacing = 0; spacing >= -1.5; spacing -= 0.25) {
-    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    if (QFontMetricsF(font).horizontalAdvance(text) <= room) {
-      if (spacing < 0) widget->setFont(font);
-      return;
-    }
-  }
+// A label's caption and a number box's five-digit number keep every
+// character (see LetterFit).
+void TightenToFit(QWidget* widget, const QString& text, qreal room, LetterFit& fit) {
+  const QFont fitting = fit.Fit(widget->font(), text, room);
+  if (fitting != widget->font()) widget->setFont(fitting);
 }
 
 // The width a line edit draws its text in: inside its frame and text
@@ -411,11 +403,11 @@ qreal TextRoom(const QLineEdit* box) {
   return contents.width() - margins.left() - margins.right() - 2 * kLineEditInnerMargin;
 }
 
-void FitText(const ControlRow& row, QWidget* widget) {
+void FitText(const ControlRow& row, QWidget* widget, LetterFit& fit) {
   if (auto* label = qobject_cast<QLabel*>(widget)) {
-    TightenToFit(label, label->text(), label->contentsRect().width());
+    TightenToFit(label, label->text(), label->contentsRect().width(), fit);
   } else if (auto* box = qobject_cast<QLineEdit*>(widget); box != nullptr && row.ime == kImeOff) {
-    TightenToFit(box, QStringLiteral("65535"), TextRoom(box));
+    TightenToFit(box, QStringLiteral("65535"), TextRoom(box), fit);
   }
 }
 
@@ -445,6 +437,7 @@ QWidget* BuiltControls::find(const QString& name, int index) const {
 
 BuiltControls BuildControls(QWidget* window, std::span<const ControlRow> rows, double logicalDpi) {
   BuiltControls built;
+  LetterFit fit;
   for (const ControlRow& row : rows) {
     QWidget* parent = window;
     if (row.parent.name != nullptr) {
@@ -457,7 +450,7 @@ BuiltControls BuildControls(QWidget* window, std::span<const ControlRow> rows, d
     const QString name = QString::fromUtf8(row.name);
     widget->setObjectName(row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index));
     widget->setGeometry(PixelRect(row, logicalDpi));
-    FitText(row, widget);
+    FitText(row, widget, fit);
     if (auto* option = qobject_cast<OptionButton*>(widget)) {
       OptionGroup*& group = built.groups[parent];
       if (group == nullptr) group = new OptionGroup(parent);
