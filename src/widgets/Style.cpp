@@ -3,22 +3,81 @@
 #include "widgets/Fonts.h"
 
 #include <QApplication>
-#include <QStyle>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace karuvel {
 
 namespace {
+
 const QString kClassicStyle = QStringLiteral("Windows");
-}
+
+// The classic style, with its sunken two-pixel panels (text boxes, list
+// boxes) painted as eight one-pixel fills instead of four polylines: the same
+// pixels for a tenth of the work, and a window shows some seventy of them.
+class ClassicStyle final : public QProxyStyle {
+ public:
+  explicit ClassicStyle(QStyle* classic) : QProxyStyle(classic) {}
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if ((element == PE_Frame || element == PE_FrameLineEdit) &&
+        FillSunkenPanel(element, option, painter))
+      return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+
+ private:
+  // The classic sunken panel, two pixels wide whatever the line width:
+  // dark over light outside, shadow over the window colour inside, each pair
+  // an upper-left and a lower-right edge. False where the base style must
+  // paint it: another kind of frame, or a painter that does not map one unit
+  // to one pixel.
+  static bool FillSunkenPanel(PrimitiveElement element, const QStyleOption* option,
+                              QPainter* painter) {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (frame == nullptr || (element != PE_Frame && frame->lineWidth != 2) ||
+        !(frame->state & State_Sunken) || (frame->state & State_Raised))
+      return false;
+    if (painter->device()->devicePixelRatio() != 1 ||
+        painter->transform().type() > QTransform::TxTranslate ||
+        painter->testRenderHint(QPainter::Antialiasing))
+      return false;
+    const QRect r = frame->rect;
+    const QPalette& palette = frame->palette;
+    if (r.width() < 2 || r.height() < 2) return true;
+    FillEdges(painter, r, palette.dark().color(), palette.light().color());
+    if (r.width() > 4 && r.height() > 4)
+      FillEdges(painter, r.adjusted(1, 1, -1, -1), palette.shadow().color(),
+                palette.window().color());
+    return true;
+  }
+
+  // One ring of a panel: the left and top edges in `upperLeft` (the corner
+  // pixels at the lower left and upper right are the other colour's), the
+  // bottom and right edges in `lowerRight`.
+  static void FillEdges(QPainter* painter, const QRect& r, const QColor& upperLeft,
+                        const QColor& lowerRight) {
+    const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    painter->fillRect(x, y, 1, h - 1, upperLeft);
+    painter->fillRect(x + 1, y, w - 2, 1, upperLeft);
+    painter->fillRect(x, y + h - 1, w, 1, lowerRight);
+    painter->fillRect(x + w - 1, y, 1, h - 1, lowerRight);
+  }
+};
+
+}  // namespace
 
 void InstallProgramStyle() {
   // Message boxes and the file dialog speak Japanese too; they take the
   // program's typeface, and no second face is loaded for them.
   const QFont dialogFont = ProgramFont(Typeface::PGothic, 9, false);
   if (QApplication::font() != dialogFont) QApplication::setFont(dialogFont);
-  if (QApplication::style()->name().compare(kClassicStyle, Qt::CaseInsensitive) == 0) return;
-  if (QStyle* classic = QStyleFactory::create(kClassicStyle)) QApplication::setStyle(classic);
+  if (dynamic_cast<ClassicStyle*>(QApplication::style()) != nullptr) return;
+  if (QStyle* classic = QStyleFactory::create(kClassicStyle))
+    QApplication::setStyle(new ClassicStyle(classic));
 }
 
 }  // namespace karuvel

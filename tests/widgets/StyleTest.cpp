@@ -1,0 +1,109 @@
+// The program's style paints the classic sunken panels itself; every pixel
+// must be the one the classic style paints.
+
+#include "QtTestApp.h"
+#include "widgets/Style.h"
+
+#include <gtest/gtest.h>
+#include <QFrame>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStyleFactory>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace karuvel {
+namespace {
+
+// Every colour a panel edge can take, each its own, so that an edge painted
+// in the wrong one shows.
+QPalette DistinctPalette() {
+  QPalette palette;
+  palette.setColor(QPalette::Light, QColor(250, 10, 10));
+  palette.setColor(QPalette::Midlight, QColor(10, 250, 10));
+  palette.setColor(QPalette::Mid, QColor(10, 10, 250));
+  palette.setColor(QPalette::Dark, QColor(250, 250, 10));
+  palette.setColor(QPalette::Shadow, QColor(10, 250, 250));
+  palette.setColor(QPalette::Window, QColor(250, 10, 250));
+  palette.setColor(QPalette::Base, QColor(128, 128, 128));
+  return palette;
+}
+
+// "" when the pictures are the same; otherwise where the first pixel differs.
+std::string FirstDifference(const QImage& painted, const QImage& expected) {
+  if (painted.size() != expected.size()) return "the sizes differ";
+  for (int y = 0; y < painted.height(); ++y) {
+    for (int x = 0; x < painted.width(); ++x) {
+      if (painted.pixel(x, y) == expected.pixel(x, y)) continue;
+      return QStringLiteral("(%1, %2): %3 instead of %4")
+          .arg(x)
+          .arg(y)
+          .arg(QColor(painted.pixel(x, y)).name(), QColor(expected.pixel(x, y)).name())
+          .toStdString();
+    }
+  }
+  return "";
+}
+
+TEST(ClassicStyleTest, SunkenPanelsHaveTheClassicStylesPixels) {
+  testing::EnsureQApplication();
+  InstallProgramStyle();
+  const std::unique_ptr<QStyle> classic(QStyleFactory::create(QStringLiteral("Windows")));
+  ASSERT_NE(classic, nullptr);
+
+  struct Case {
+    const char* name;
+    QSize size;
+    std::function<QWidget*()> make;
+  };
+  const Case cases[] = {
+      {"text box", {41, 18}, [] { return new QLineEdit(QStringLiteral("255")); }},
+      {"locked text box",
+       {41, 18},
+       [] {
+         auto* box = new QLineEdit(QStringLiteral("青木"));
+         box->setReadOnly(true);
+         return box;
+       }},
+      {"disabled text box",
+       {41, 18},
+       [] {
+         auto* box = new QLineEdit(QStringLiteral("0"));
+         box->setEnabled(false);
+         return box;
+       }},
+      {"list box",
+       {105, 60},
+       [] {
+         auto* list = new QListWidget;
+         list->addItems({QStringLiteral("000 曹操"), QStringLiteral("001 劉備")});
+         return list;
+       }},
+      {"memo box", {40, 30}, [] { return new QPlainTextEdit; }},
+      {"sunken styled panel",
+       {30, 20},
+       [] {
+         auto* frame = new QFrame;
+         frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+         return frame;
+       }},
+      {"box too small for an inner ring", {4, 12}, [] { return new QLineEdit; }},
+      {"box of one line of pixels", {30, 1}, [] { return new QLineEdit; }},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<QWidget> widget(c.make());
+    widget->setPalette(DistinctPalette());
+    widget->resize(c.size);
+    const QImage painted = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    widget->setStyle(classic.get());
+    const QImage expected = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(FirstDifference(painted, expected), "") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace karuvel
