@@ -1,10 +1,11 @@
 // The editor's start-up path, as the program takes it, on the folder given as
 // the first argument (San11.ini, the name file and the data folder lie
-// there): the window, the prompts, the load handler, show. It quits once the
+// there): Qt's Japanese texts, the window, the prompts, the load handler, show. It quits once the
 // window has been painted with line 0's record in the editor.
 
 #include "StartupReport.h"
 #include "app/MainController.h"
+#include "app/QtJapanese.h"
 #include "app/frmMain.h"
 #include "platform/TickSource.h"
 #include "platform/widgets/QtUserPrompts.h"
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  QString untranslated;
+  if (!InstallQtJapanese(&untranslated)) {
+    std::fprintf(stderr, "%s\n", untranslated.toLocal8Bit().constData());
+    return 1;
+  }
   ProgramState state;
   state.ProgramFolder = QString::fromLocal8Bit(argv[1]);
   frmMain form;
