@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "datafile/FileFormat.h"
+#include "datafile/RecordLayout.h"
 #include "text/Numeric.h"
 
 namespace karuvel {
@@ -45,7 +46,8 @@ QString ClampText(const QString& text, int32_t minimum, int32_t maximum) {
 }
 
 QString RelationNumberRule(const QString& text) {
-  QString current = ClampText(text, 0, 65535);
+  const FieldBounds bounds = Control::txtB_No.bounds;
+  QString current = ClampText(text, bounds.minimum, bounds.maximum);
   if (current.size() > 5 && ClampValue(current) == 0) {
     current = QString::number(kNoOfficer);
   }
@@ -68,7 +70,8 @@ QString LifespanText(const QString& birthText, const QString& deathText) {
 }
 
 QString LifespanShownText(const QString& birthText, const QString& deathText) {
-  return ClampText(LifespanText(birthText, deathText), 0, 65535);
+  const FieldBounds bounds = Control::txtYY.bounds;
+  return ClampText(LifespanText(birthText, deathText), bounds.minimum, bounds.maximum);
 }
 
 }  // namespace karuvel

@@ -179,106 +179,54 @@ const FieldSpec* FieldForControl(ControlRef control) {
   return nullptr;
 }
 
-QString ControlName(Control control) {
-  switch (control) {
-    case Control::None:
-      return {};
-    case Control::txtName:
-      return QStringLiteral("txtName");
-    case Control::txtParam:
-      return QStringLiteral("txtParam");
-    case Control::txtYY:
-      return QStringLiteral("txtYY");
-    case Control::txtModel:
-      return QStringLiteral("txtModel");
-    case Control::txtTekisei:
-      return QStringLiteral("txtTekisei");
-    case Control::txtB_No:
-      return QStringLiteral("txtB_No");
-    case Control::optSei:
-      return QStringLiteral("optSei");
-    case Control::optSeichou:
-      return QStringLiteral("optSeichou");
-    case Control::optNouryoku:
-      return QStringLiteral("optNouryoku");
-    case Control::optSeikaku:
-      return QStringLiteral("optSeikaku");
-    case Control::optOnsei:
-      return QStringLiteral("optOnsei");
-    case Control::optKuchou:
-      return QStringLiteral("optKuchou");
-    case Control::optKanshitsu:
-      return QStringLiteral("optKanshitsu");
-  }
-  return {};
-}
+QString ControlName(const Control& control) { return QString::fromUtf8(control.name); }
 
 // ---------------------------------------------------------------------------
-// Access to the editor's fields by control
+// The controls, one row each
 
 namespace {
 
-template <typename Array>
-auto* Member(Array& array, int index) {
-  return index >= 0 && size_t(index) < array.size() ? &array[size_t(index)] : nullptr;
-}
-
-template <typename Fields>
-auto* TextOf(Fields& fields, ControlRef control) {
-  const int i = control.index;
-  switch (control.array) {
-    case Control::txtName:
-      return Member(fields.txtName, i);
-    case Control::txtParam:
-      return Member(fields.txtParam, i);
-    case Control::txtYY:
-      return Member(fields.txtYY, i);
-    case Control::txtModel:
-      return Member(fields.txtModel, i);
-    case Control::txtTekisei:
-      return Member(fields.txtTekisei, i);
-    case Control::txtB_No:
-      return Member(fields.txtB_No, i);
-    default:
-      return decltype(&fields.txtName[0])(nullptr);
-  }
-}
-
-template <typename Fields>
-auto* OptionOf(Fields& fields, Control group) {
-  switch (group) {
-    case Control::optSei:
-      return &fields.optSei;
-    case Control::optSeichou:
-      return &fields.optSeichou;
-    case Control::optNouryoku:
-      return &fields.optNouryoku;
-    case Control::optSeikaku:
-      return &fields.optSeikaku;
-    case Control::optOnsei:
-      return &fields.optOnsei;
-    case Control::optKuchou:
-      return &fields.optKuchou;
-    case Control::optKanshitsu:
-      return &fields.optKanshitsu;
-    default:
-      return decltype(&fields.optSei)(nullptr);
-  }
+template <auto Member>
+std::span<QString> TextsOf(OfficerFields& fields) {
+  return fields.*Member;
 }
 
 }  // namespace
 
-QString* FieldText(OfficerFields& fields, ControlRef control) { return TextOf(fields, control); }
+const Control Control::None{};
+const Control Control::txtName{"txtName", TextsOf<&OfficerFields::txtName>};
+const Control Control::txtParam{"txtParam", TextsOf<&OfficerFields::txtParam>, nullptr, kByteBounds};
+const Control Control::txtYY{"txtYY", TextsOf<&OfficerFields::txtYY>, nullptr, kWordBounds};
+const Control Control::txtModel{"txtModel", TextsOf<&OfficerFields::txtModel>, nullptr, kByteBounds};
+const Control Control::txtTekisei{"txtTekisei", TextsOf<&OfficerFields::txtTekisei>, nullptr,
+                                  kByteBounds};
+const Control Control::txtB_No{"txtB_No", TextsOf<&OfficerFields::txtB_No>, nullptr, kWordBounds};
+const Control Control::optSei{"optSei", nullptr, &OfficerFields::optSei};
+const Control Control::optSeichou{"optSeichou", nullptr, &OfficerFields::optSeichou};
+const Control Control::optNouryoku{"optNouryoku", nullptr, &OfficerFields::optNouryoku};
+const Control Control::optSeikaku{"optSeikaku", nullptr, &OfficerFields::optSeikaku};
+const Control Control::optOnsei{"optOnsei", nullptr, &OfficerFields::optOnsei};
+const Control Control::optKuchou{"optKuchou", nullptr, &OfficerFields::optKuchou};
+const Control Control::optKanshitsu{"optKanshitsu", nullptr, &OfficerFields::optKanshitsu};
 
-const QString* FieldText(const OfficerFields& fields, ControlRef control) {
-  return TextOf(fields, control);
+QString* FieldText(OfficerFields& fields, ControlRef control) {
+  if (control.array.texts == nullptr) return nullptr;
+  const std::span<QString> texts = control.array.texts(fields);
+  const int i = control.index;
+  return i >= 0 && size_t(i) < texts.size() ? &texts[size_t(i)] : nullptr;
 }
 
-int* OptionIndex(OfficerFields& fields, Control group) { return OptionOf(fields, group); }
+const QString* FieldText(const OfficerFields& fields, ControlRef control) {
+  // The accessor only finds the text; nothing is written through it.
+  return FieldText(const_cast<OfficerFields&>(fields), control);
+}
 
-int OptionIndex(const OfficerFields& fields, Control group) {
-  const int* option = OptionOf(fields, group);
-  return option ? *option : -1;
+int* OptionIndex(OfficerFields& fields, const Control& group) {
+  return group.option ? &(fields.*group.option) : nullptr;
+}
+
+int OptionIndex(const OfficerFields& fields, const Control& group) {
+  return group.option ? fields.*group.option : -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -399,8 +347,11 @@ std::optional<QString> WriteByte(const FieldSpec& field, const QString& text, Re
   const std::optional<double> value = ParseNumber(text);
   if (!value) return NotNumberMessage(field);
   const double rounded = RoundHalfEven(*value);
-  if (!(rounded >= 0 && rounded <= 255)) {
-    return Quoted(field) + QStringLiteral("は0から255の範囲で入力してください");
+  const FieldBounds bounds = field.control.array.bounds;
+  if (!(rounded >= bounds.minimum && rounded <= bounds.maximum)) {
+    return Quoted(field) + QStringLiteral("は%1から%2の範囲で入力してください")
+                               .arg(bounds.minimum)
+                               .arg(bounds.maximum);
   }
   record[size_t(field.offset)] = uint8_t(rounded);
   return std::nullopt;

@@ -8,6 +8,7 @@
 #include <QStringView>
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace karuvel {
@@ -32,27 +33,54 @@ struct OfficerFields {
   friend bool operator==(const OfficerFields&, const OfficerFields&) = default;
 };
 
-// The control arrays and option groups of the editor that record fields
-// belong to.
-enum class Control {
-  None,
-  txtName,
-  txtParam,
-  txtYY,
-  txtModel,
-  txtTekisei,
-  txtB_No,
-  optSei,
-  optSeichou,
-  optNouryoku,
-  optSeikaku,
-  optOnsei,
-  optKuchou,
-  optKanshitsu,
+// txtYY: 生年 登場年 寿命 没年. 寿命 is derived and never stored.
+inline constexpr int kBirthYear = 0;
+inline constexpr int kFirstYear = 1;
+inline constexpr int kLifespan = 2;
+inline constexpr int kDeathYear = 3;
+inline constexpr std::array<int, 3> kStoredYears = {kBirthYear, kFirstYear, kDeathYear};
+
+// The values a number box holds after its clamp and a save accepts.
+struct FieldBounds {
+  int32_t minimum = 0;
+  int32_t maximum = 0;
+};
+inline constexpr FieldBounds kByteBounds{0, 255};    // one-byte fields
+inline constexpr FieldBounds kWordBounds{0, 65535};  // the years and officer numbers
+
+// A control array or option group of the editor that record fields belong
+// to: one row per control with the program's name, where its texts or its
+// option index live in OfficerFields, and the bounds of its number boxes.
+struct Control {
+  using Texts = std::span<QString> (*)(OfficerFields&);
+
+  const char* name = "";
+  Texts texts = nullptr;                 // text box arrays
+  int OfficerFields::*option = nullptr;  // option groups
+  FieldBounds bounds{};                  // number boxes
+
+  static const Control None;
+  static const Control txtName;
+  static const Control txtParam;
+  static const Control txtYY;
+  static const Control txtModel;
+  static const Control txtTekisei;
+  static const Control txtB_No;
+  static const Control optSei;
+  static const Control optSeichou;
+  static const Control optNouryoku;
+  static const Control optSeikaku;
+  static const Control optOnsei;
+  static const Control optKuchou;
+  static const Control optKanshitsu;
+
+  friend bool operator==(const Control& a, const Control& b) {
+    return QByteArrayView(a.name) == QByteArrayView(b.name);
+  }
 };
 
 // The program's name of a control array or option group, such as "txtName".
-QString ControlName(Control control);
+QString ControlName(const Control& control);
 
 // A member of a control array: {Control::txtName, 0} is txtName(0).
 struct ControlRef {
@@ -124,8 +152,8 @@ const FieldSpec* FieldForControl(ControlRef control);
 // The text box or option index of `fields` that a field fills.
 QString* FieldText(OfficerFields& fields, ControlRef control);
 const QString* FieldText(const OfficerFields& fields, ControlRef control);
-int* OptionIndex(OfficerFields& fields, Control group);
-int OptionIndex(const OfficerFields& fields, Control group);
+int* OptionIndex(OfficerFields& fields, const Control& group);
+int OptionIndex(const OfficerFields& fields, const Control& group);
 
 constexpr int kInUseOffset = 100;
 constexpr uint8_t kInUseMarker = 8;

@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "datafile/RecordLayout.h"
 #include "text/Numeric.h"
 #include "text/Widen.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 const QString kNameMissing = QStringLiteral("名前をいれてください");
 const QString kNotNumeric = QStringLiteral("入力できるのは数値のみです");
-const QString kAbilityRange = QStringLiteral("パラメータは0～255の間で入力してください");
-const QString kYearRange = QStringLiteral("パラメータは0～65535の間で入力してください");
 const QString kFieldPrefix = QStringLiteral("パラメータ : ");
 
 constexpr size_t kOptionalNameIndex = 2;  // 字 may stay empty
@@ -31,14 +30,19 @@ struct NumberFailure {
   QString firstLine;
 };
 
-// The first box of a group whose text is not a number from 0 to maximum; the
-// test is on the text's value as a double, so a fraction counts.
-std::optional<NumberFailure> FirstNumberFailure(std::span<const QString> texts, double maximum,
-                                                const QString& rangeMessage) {
+// The first box of a group whose text is not a number within the bounds of
+// its boxes; the test is on the text's value as a double, so a fraction
+// counts.
+std::optional<NumberFailure> FirstNumberFailure(std::span<const QString> texts,
+                                                FieldBounds bounds) {
   for (size_t i = 0; i < texts.size(); ++i) {
     if (!IsNumber(texts[i])) return NumberFailure{i, kNotNumeric};
     const double value = ParseNumber(texts[i]).value_or(0.0);
-    if (value < 0.0 || value > maximum) return NumberFailure{i, rangeMessage};
+    if (value < bounds.minimum || value > bounds.maximum) {
+      return NumberFailure{i, QStringLiteral("パラメータは%1～%2の間で入力してください")
+                                  .arg(bounds.minimum)
+                                  .arg(bounds.maximum)};
+    }
   }
   return std::nullopt;
 }
@@ -57,10 +61,10 @@ ValidationOutcome ValidateInput(const ValidationTexts& texts) {
       return Failure(std::move(outcome), kNameMissing, texts.lblName[i]);
     }
   }
-  if (const auto failed = FirstNumberFailure(texts.txtParam, 255.0, kAbilityRange)) {
+  if (const auto failed = FirstNumberFailure(texts.txtParam, Control::txtParam.bounds)) {
     return Failure(std::move(outcome), failed->firstLine, texts.lblParam[failed->index]);
   }
-  if (const auto failed = FirstNumberFailure(texts.txtYY, 65535.0, kYearRange)) {
+  if (const auto failed = FirstNumberFailure(texts.txtYY, Control::txtYY.bounds)) {
     return Failure(std::move(outcome), failed->firstLine, texts.lblYY[failed->index]);
   }
   return outcome;

@@ -14,7 +14,7 @@ namespace karuvel {
 struct ValidationTexts {
   std::array<QString, 4> txtName;   // 姓 名 字 姓名読み (字読み is not checked)
   std::array<QString, 5> txtParam;  // 統率 武力 知力 政治 魅力 (特技 is not checked)
-  std::array<QString, 3> txtYY;     // txtYY(0), (1), (3): 生年 登場年 没年
+  std::array<QString, 3> txtYY;     // the stored years, kStoredYears: 生年 登場年 没年
   std::array<QString, 4> lblName;   // captions of the labels beside those boxes
   std::array<QString, 5> lblParam;
   std::array<QString, 3> lblYY;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "datafile/ClampRule.h"
+#include "datafile/RecordLayout.h"
 #include "text/Numeric.h"
 
 namespace karuvel {
@@ -26,9 +27,13 @@ constexpr std::array<TroopOffsets, kTroopTypeCount> kTroopOffsets = {{
     {0, 0},      // 水軍
 }};
 
-// A box text as its clamp to 0..255 leaves it; within that range the text is
-// returned as it stands, fraction included.
-QString AsClamped(const QString& text) { return ClampText(text, 0, 255); }
+// A box text as its clamp to 0..255 leaves it (統率, 武力 and the aptitudes
+// share their bounds); within that range the text is returned as it stands,
+// fraction included.
+QString AsClamped(const QString& text) {
+  const FieldBounds bounds = Control::txtParam.bounds;
+  return ClampText(text, bounds.minimum, bounds.maximum);
+}
 
 double BoxValue(const QString& text) { return ParseNumber(AsClamped(text)).value_or(0.0); }
 

@@ -12,14 +12,6 @@ namespace karuvel {
 
 namespace {
 
-constexpr int32_t kByteMaximum = 255;    // abilities, aptitudes, model parts
-constexpr int32_t kYearMaximum = 65535;  // the year boxes, 寿命 among them
-
-constexpr int kBirthYear = 0;  // txtYY: 生年 登場年 寿命 没年
-constexpr int kFirstYear = 1;
-constexpr int kLifespan = 2;
-constexpr int kDeathYear = 3;
-
 void MoveFocusTo(QWidget* target) { target->setFocus(Qt::OtherFocusReason); }
 
 }  // namespace
@@ -33,7 +25,7 @@ FieldRules::FieldRules(OfficerControls& form, QObject* parent) : QObject(parent)
   // 特技 to the growth option 維持.
   for (int i = 0; i < int(form_.txtParam.size()); ++i) {
     TextBox* box = form_.txtParam[size_t(i)];
-    connectClamp(box, 0, kByteMaximum);
+    connectClamp(box, Control::txtParam.bounds);
     connectSelectAll(box);
     QWidget* next = i + 1 < int(form_.txtParam.size())
                         ? static_cast<QWidget*>(form_.txtParam[size_t(i + 1)])
@@ -44,14 +36,14 @@ FieldRules::FieldRules(OfficerControls& form, QObject* parent) : QObject(parent)
 
   // Aptitudes: Enter has no meaning here and goes on to the box.
   for (TextBox* box : form_.txtTekisei) {
-    connectClamp(box, 0, kByteMaximum);
+    connectClamp(box, Control::txtTekisei.bounds);
     connectSelectAll(box);
     connect(box, &TextBox::focusLost, this, &FieldRules::UpdateCombatPreview);
   }
 
   // Years: Enter goes 生年 → 登場年 → 没年 → 統率, past the disabled 寿命.
   for (TextBox* box : form_.txtYY) {
-    connectClamp(box, 0, kYearMaximum);
+    connectClamp(box, Control::txtYY.bounds);
     connectSelectAll(box);
     connect(box, &TextBox::focusLost, this, &FieldRules::DeriveLifespan);
   }
@@ -61,7 +53,7 @@ FieldRules::FieldRules(OfficerControls& form, QObject* parent) : QObject(parent)
 
   // Model parts: like the aptitudes.
   for (TextBox* box : form_.txtModel) {
-    connectClamp(box, 0, kByteMaximum);
+    connectClamp(box, Control::txtModel.bounds);
     connectSelectAll(box);
   }
 
@@ -82,9 +74,10 @@ FieldRules::FieldRules(OfficerControls& form, QObject* parent) : QObject(parent)
   }
 }
 
-void FieldRules::connectClamp(TextBox* box, int32_t minimum, int32_t maximum) {
-  connect(box, &TextBox::textChanged, this,
-          [box, minimum, maximum] { RepairText(*box, ClampText(box->text(), minimum, maximum)); });
+void FieldRules::connectClamp(TextBox* box, FieldBounds bounds) {
+  connect(box, &TextBox::textChanged, this, [box, bounds] {
+    RepairText(*box, ClampText(box->text(), bounds.minimum, bounds.maximum));
+  });
 }
 
 void FieldRules::connectSelectAll(TextBox* box) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "datafile/RecordLayout.h"
 #include "widgets/KeyCharacter.h"
 
 namespace karuvel {
@@ -45,7 +46,7 @@ class FieldRules : public QObject {
   void DeriveLifespan();
 
  private:
-  void connectClamp(TextBox* box, int32_t minimum, int32_t maximum);
+  void connectClamp(TextBox* box, FieldBounds bounds);
   void connectSelectAll(TextBox* box);
   void connectNameLength(int index);
 

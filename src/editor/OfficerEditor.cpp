@@ -14,9 +14,6 @@ namespace karuvel {
 
 namespace {
 
-constexpr size_t kLifespan = 2;  // txtYY(2), derived and never stored
-// 生年 登場年 没年: the years the record holds and the checks read.
-constexpr std::array<size_t, 3> kStoredYears = {0, 1, 3};
 constexpr size_t kFaceNumber = 0;
 
 template <size_t N>
@@ -51,7 +48,7 @@ void OfficerEditor::ShowRecord(const RecordBytes& record) {
 
   SetTexts(form_.txtName, fields.txtName);
   SetTexts(form_.txtParam, fields.txtParam);
-  for (size_t i : kStoredYears) form_.txtYY[i]->setText(fields.txtYY[i]);
+  for (int i : kStoredYears) form_.txtYY[size_t(i)]->setText(fields.txtYY[size_t(i)]);
   rules_->DeriveLifespan();
   SetTexts(form_.txtModel, fields.txtModel);
 
@@ -99,8 +96,8 @@ int16_t OfficerEditor::ValidateInput() {
     texts.lblParam[i] = form_.lblParam[i]->text();
   }
   for (size_t i = 0; i < kStoredYears.size(); ++i) {
-    texts.txtYY[i] = form_.txtYY[kStoredYears[i]]->text();
-    texts.lblYY[i] = form_.lblYY[kStoredYears[i]]->text();
+    texts.txtYY[i] = form_.txtYY[size_t(kStoredYears[i])]->text();
+    texts.lblYY[i] = form_.lblYY[size_t(kStoredYears[i])]->text();
   }
 
   const ValidationOutcome outcome = karuvel::ValidateInput(texts);
@@ -116,7 +113,7 @@ int16_t OfficerEditor::GatherRecord() {
   GetTexts(form_.txtName, fields.txtName);
   GetTexts(form_.txtParam, fields.txtParam);
   GetTexts(form_.txtYY, fields.txtYY);
-  fields.txtYY[kLifespan].clear();
+  fields.txtYY[size_t(kLifespan)].clear();
   GetTexts(form_.txtModel, fields.txtModel);
   GetTexts(form_.txtTekisei, fields.txtTekisei);
   GetTexts(form_.txtB_No, fields.txtB_No);

@@ -1,6 +1,7 @@
 #include "ControllerFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
+#include "UntouchedOffsets.h"
 #include "datafile/DataFile.h"
 #include "demodata/DemoData.h"
 #include "editor/MessageLog.h"
@@ -27,26 +28,10 @@ namespace {
 using demo::kDemoNameFileName;
 using testing::ReadBytes;
 using testing::ScriptedPrompts;
+using testing::UntouchedOffsets;
 using testing::WriteBytes;
 
 qint64 SlotOffset(int slot) { return kHeaderSize + qint64(slot - 1) * kRecordSize; }
-
-// Offsets of a record that the editor never writes.
-std::set<int> UntouchedOffsets() {
-  std::set<int> offsets{62, 69, 4, 9, 14, 39, 52};
-  auto range = [&](int first, int last) {
-    for (int i = first; i <= last; ++i) offsets.insert(i);
-  };
-  range(72, 74);
-  range(95, 99);
-  range(101, 106);
-  range(119, 123);
-  range(125, 128);
-  range(133, 134);
-  range(144, 734);
-  range(741, 756);
-  return offsets;
-}
 
 class MainControllerTest : public testing::ControllerFixture {};
 
@@ -157,7 +142,7 @@ TEST_F(MainControllerTest, SavingSlotSevenChangesOnlyOwnedBytesOfThatSlot) {
   const QByteArray after = ReadBytes(dataPath);
   ASSERT_EQ(after.size(), before.size());
   const qint64 start = SlotOffset(7);
-  const std::set<int> untouched = UntouchedOffsets();
+  const std::set<int>& untouched = UntouchedOffsets();
   for (qint64 i = 0; i < after.size(); ++i) {
     if (after[i] == before[i]) continue;
     ASSERT_TRUE(i >= start && i < start + kRecordSize) << "byte " << i << " outside slot 7";

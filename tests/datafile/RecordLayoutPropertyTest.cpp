@@ -3,6 +3,8 @@
 // outside them normalise to the row they are shown as.
 
 #include "datafile/RecordLayout.h"
+
+#include "UntouchedOffsets.h"
 #include "text/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +18,7 @@
 namespace karuvel {
 namespace {
 
-// Offsets the editor never writes: the uninterpreted areas and the last byte
-// of every text slot.
-const std::vector<int>& UntouchedOffsets() {
-  static const std::vector<int> offsets = [] {
-    std::vector<int> list{62, 69, 4, 9, 14, 39, 52};
-    const std::vector<std::pair<int, int>> ranges{{72, 74},   {95, 99},   {101, 106}, {119, 123},
-                                                  {125, 128}, {133, 134}, {144, 734}, {741, 756}};
-    for (auto [first, last] : ranges) {
-      for (int i = first; i <= last; ++i) list.push_back(i);
-    }
-    return list;
-  }();
-  return offsets;
-}
+using testing::UntouchedOffsets;
 
 // Each code byte: the codes it keeps, and what any other code becomes.
 struct CodeByte {
