@@ -1,10 +1,10 @@
 #include "editor/OfficerEditor.h"
 
-#include "editor/OfficerControls.h"
 #include "datafile/RecordLayout.h"
-#include "editor/FieldRules.h"
-#include "editor/RelationsPanel.h"
 #include "datafile/Validation.h"
+#include "editor/FieldRules.h"
+#include "editor/OfficerControls.h"
+#include "editor/RelationsPanel.h"
 #include "widgets/OptionGroup.h"
 #include "widgets/TextBox.h"
 
@@ -45,6 +45,7 @@ OfficerEditor::~OfficerEditor() = default;
 
 void OfficerEditor::ShowRecord(const RecordBytes& record) {
   const OfficerFields fields = DecodeRecord(record);
+  usedRecordShown_ = true;
 
   SetTexts(form_.txtName, fields.txtName);
   SetTexts(form_.txtParam, fields.txtParam);
@@ -77,6 +78,11 @@ void OfficerEditor::ResetForEmptySlot() {
   SetAll(form_.txtYY, QStringLiteral("0"));
   SetAll(form_.txtTekisei, QStringLiteral("3"));
   SetAll(form_.txtB_No, QString::number(kNoOfficer));
+  if (!usedRecordShown_) {
+    for (TextBox* box : form_.txtModel) {
+      if (box->text().isEmpty()) box->setText(QStringLiteral("0"));
+    }
+  }
   // Nothing of the officer shown before may seem to belong to the empty slot:
   // the names follow the numbers (none), the preview follows the boxes.
   for (size_t k = kFaceNumber + 1; k < form_.txtB_No.size(); ++k) {

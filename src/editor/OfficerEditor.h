@@ -35,7 +35,9 @@ class OfficerEditor : public QObject {
 
   // An empty slot: empty names, 0 for abilities and years, 3 for aptitudes,
   // 65535 (no officer, so no name) for every number of the relations panel,
-  // and the preview of these boxes. Option buttons and model parts stay.
+  // and the preview of these boxes. Option buttons and model parts stay;
+  // until a used record has been shown, a model box that is still empty gets
+  // 0, so that a first officer made in an empty file can be saved.
   void ResetForEmptySlot();
 
   // The checks before a save. The trimmed and widened names go back into
@@ -57,6 +59,7 @@ class OfficerEditor : public QObject {
   FailureState& failures_;
   std::unique_ptr<FieldRules> rules_;
   std::unique_ptr<RelationsPanel> relations_;
+  bool usedRecordShown_ = false;
 };
 
 }  // namespace karuvel

@@ -8,6 +8,7 @@
 #include "platform/widgets/QtUserPrompts.h"
 #include "text/Cp932.h"
 #include "widgets/ListBox.h"
+#include "widgets/OptionGroup.h"
 #include "widgets/TextBox.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,50 @@ TEST_F(MainControllerTest, SavingSlotSevenChangesOnlyOwnedBytesOfThatSlot) {
   controller->Command4_Click();
   EXPECT_EQ(form->lstBusyo->item(6)->text(), QStringLiteral("李誠"));
   EXPECT_EQ(form->lstBusyo->currentRow(), 6);
+}
+
+// A new player's file holds only empty slots: no used record has filled
+// the model boxes, and the first officer is saved all the same, with model
+// parts 0. Where a used record comes first, its model parts stay for the
+// empty slot after it.
+TEST_F(MainControllerTest, FirstOfficerOfAFileOfEmptySlotsCanBeSaved) {
+  struct Case {
+    const char* what;
+    int usedSlot;       // 0: none
+    QByteArray models;  // bytes 135-143 saved into slot 2
+  };
+  const QByteArray demo = ReadBytes(dataPath);
+  const Case cases[] = {
+      {"only empty slots", 0, QByteArray(9, '\0')},
+      {"a used slot first", 1, demo.mid(SlotOffset(1) + 135, 9)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray file = demo.left(kHeaderSize) + QByteArray(150 * kRecordSize, '\0');
+    if (c.usedSlot) {
+      file.replace(SlotOffset(c.usedSlot), kRecordSize,
+                   demo.mid(SlotOffset(c.usedSlot), kRecordSize));
+    }
+    ASSERT_TRUE(WriteBytes(dataPath, file));
+    ASSERT_TRUE(Start().ok);
+    form->lstBusyo->setCurrentRow(1);
+    form->txtName[0]->setText(QStringLiteral("李"));
+    form->txtName[1]->setText(QStringLiteral("誠"));
+    form->txtName[3]->setText(QStringLiteral("リマコト"));
+    // Nothing in a file of empty slots chooses the options; the player does,
+    // told so by the save.
+    for (OptionGroup* group :
+         {form->optSeiGroup, form->optSeichouGroup, form->optNouryokuGroup, form->optSeikakuGroup,
+          form->optOnseiGroup, form->optKuchouGroup, form->optKanshitsuGroup}) {
+      if (group->checkedIndex() < 0) group->setChecked(0);
+    }
+    controller->Command1_Click();
+    EXPECT_EQ(LogLines().last(), QStringLiteral("保存しました : 李誠"));
+    const QByteArray after = ReadBytes(dataPath);
+    EXPECT_EQ(after.mid(SlotOffset(2) + 135, 9).toHex(), c.models.toHex());
+    EXPECT_EQ(after.left(SlotOffset(2)), file.left(SlotOffset(2)));
+    EXPECT_EQ(after.mid(SlotOffset(3)), file.mid(SlotOffset(3)));
+  }
 }
 
 TEST_F(MainControllerTest, ReloadDropsUnsavedEdits) {

@@ -157,6 +157,49 @@ TEST_F(OfficerEditorTest, AnEmptySlotAfterAWomanWhoSpeaksAsZhangFei) {
   EXPECT_EQ(window.Combo1[0]->count(), comboEntries);
 }
 
+// Until a used record has been shown, nothing has filled the model boxes;
+// the reset for an empty slot gives the empty ones 0 and keeps what a box
+// holds. After a used record, the model boxes are left as they are.
+TEST_F(OfficerEditorTest, EmptySlotBeforeAnyUsedRecordGivesEmptyModelBoxesZero) {
+  struct Case {
+    const char* what;
+    bool usedRecordFirst;
+    QString typedIntoBox3;  // what the user typed into txtModel(3) before the reset
+  };
+  const Case cases[] = {
+      {"nothing shown yet", false, QString()},
+      {"a part typed", false, QStringLiteral("12")},
+      {"after a used record", true, QStringLiteral("7")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmMain fresh;
+    EditorState freshState;
+    MessageLog log(*fresh.lstMsg, freshState.Failures, freshState.PendingNotices);
+    OfficerEditor freshEditor(fresh, freshState.RecordBuffer, freshState.Failures, log);
+    if (c.usedRecordFirst) {
+      RecordBytes record = demo::MakeDemoRecord(kYamadaSlot);
+      record[136] = 1;  // 頭
+      freshEditor.ShowRecord(record);
+    }
+    fresh.txtModel[3]->setText(c.typedIntoBox3);
+    std::array<QString, 9> before;
+    for (size_t i = 0; i < before.size(); ++i) before[i] = fresh.txtModel[i]->text();
+
+    freshEditor.ResetForEmptySlot();
+
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(fresh.txtModel[i]->text(), before[i].isEmpty() ? QStringLiteral("0") : before[i])
+          << i;
+    }
+    EXPECT_EQ(fresh.txtModel[3]->text(),
+              c.typedIntoBox3.isEmpty() ? QStringLiteral("0") : c.typedIntoBox3);
+    if (c.usedRecordFirst) {
+      EXPECT_EQ(fresh.txtModel[0]->text(), QStringLiteral("1"));
+    }
+  }
+}
+
 TEST_F(OfficerEditorTest, OfficerZeroSurvivesShowingAndSaving) {
   RecordBytes record = demo::MakeDemoRecord(kYamadaSlot);
   PutWord(record, 65, 0, 0);   // 父親: officer 0
