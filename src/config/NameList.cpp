@@ -4,7 +4,6 @@
 #include "platform/FileSystem.h"
 #include "text/Cp932.h"
 #include "text/Numeric.h"
-#include "text/Widen.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -43,8 +42,19 @@ QString EntryName(const QString& entry) { return entry.mid(4, 4); }
 
 }  // namespace
 
-QString ReferenceEntry(int32_t number, const QString& name) {
-  return FormatThreeDigits(number) + QLatin1Char(' ') + name;
+QString ReferenceEntry(int32_t number, QStringView name) {
+  // Made in one piece: the reference list holds 950 entries.
+  QString entry;
+  if (number >= 0 && number <= 999) {
+    entry.reserve(4 + name.size());
+    for (const int32_t place : {100, 10, 1}) entry += QChar(u'0' + number / place % 10);
+  } else {
+    entry = FormatThreeDigits(number);
+    entry.reserve(entry.size() + 1 + name.size());
+  }
+  entry += u' ';
+  entry += name;
+  return entry;
 }
 
 int16_t ReadNameFile(const QString& programFolder, FailureState& failures, NameFile& file) {
@@ -75,6 +85,7 @@ int16_t ReadNameFile(const QString& programFolder, FailureState& failures, NameF
 
 int16_t FillNameEntries(const NameFile& file, FailureState& failures, QStringList& entries) {
   const QString text = DecodeCp932(file.NameFileBytes);
+  entries.reserve(entries.size() + kNameFileLines);
   qsizetype lineStart = 0;
   for (int i = 0; i < kNameFileLines; ++i) {
     const std::optional<LineEnd> lineEnd = FindLineEnd(text, lineStart);
@@ -83,8 +94,10 @@ int16_t FillNameEntries(const NameFile& file, FailureState& failures, QStringLis
           QStringLiteral("%1の行が足りません(%2行目に行末がありません。%3行必要です)")
               .arg(file.NameFileName, QString::number(i + 1), QString::number(kNameFileLines)));
     }
-    const QString line = text.mid(lineStart, lineEnd->end - lineStart);
-    entries.append(ReferenceEntry(i, TrimTrailingHalfWidthSpaces(line)));
+    // The line without its trailing half-width blanks.
+    QStringView line = QStringView(text).sliced(lineStart, lineEnd->end - lineStart);
+    while (line.endsWith(u' ')) line.chop(1);
+    entries.append(ReferenceEntry(i, line));
     lineStart = lineEnd->next;
   }
   return 0;

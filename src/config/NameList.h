@@ -7,12 +7,13 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 
 namespace karuvel {
 
 // "000 name": the number in three digits, one blank, the name.
-QString ReferenceEntry(int32_t number, const QString& name);
+QString ReferenceEntry(int32_t number, QStringView name);
 
 // The two file names of "San11.ini" and the bytes of the name file.
 struct NameFile {

@@ -202,6 +202,24 @@ TEST_F(NameListTest, UnusableNameFileLeavesADescription) {
   }
 }
 
+// An entry is the number as FormatThreeDigits writes it, a blank and the
+// name, for numbers of three digits and for any other.
+TEST(ReferenceEntry, NumberInThreeDigitsABlankAndTheName) {
+  const struct {
+    int32_t number;
+    const char16_t* entry;
+  } cases[] = {
+      {0, u"000 山田"},          {7, u"007 山田"},      {42, u"042 山田"},
+      {999, u"999 山田"},        {1000, u"1000 山田"},  {65535, u"65535 山田"},
+      {-7, u"-007 山田"},        {-1000, u"-1000 山田"}, {INT32_MIN, u"-2147483648 山田"},
+      {INT32_MAX, u"2147483647 山田"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReferenceEntry(c.number, u"山田"), QString::fromUtf16(c.entry)) << c.number;
+  }
+  EXPECT_EQ(ReferenceEntry(850, QString()), QStringLiteral("850 "));
+}
+
 TEST(LookupOfficerName, FirstEntryWithTheNumberGivesItsFirstFourCharacters) {
   const QStringList entries{
       ReferenceEntry(0, QStringLiteral("青木")),
