@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Writes the seed corpora under fuzz/corpus/<target>/: fuzz/make-seeds.sh BUILD_DIR
+# Only the seeds are written again; the regression inputs and the units a
+# campaign merged (scripts/fuzz.sh campaign) stay.
 # BUILD_DIR is any configured build tree; its karuvel_demodata lays out the
 # demo data file whose records seed the record target.
 set -euo pipefail
@@ -8,7 +10,6 @@ build=$1
 corpus=$root/fuzz/corpus
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
 
-rm -rf "$corpus"
 mkdir -p "$corpus"/{fuzz_profile,fuzz_namelist,fuzz_cp932,fuzz_record}
 
 # fuzz_profile: section, key, default, other section, other key and value,
