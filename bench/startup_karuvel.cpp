@@ -1,12 +1,14 @@
 // The editor's start-up path, as the program takes it, on the folder given as
 // the first argument (San11.ini, the name file and the data folder lie
-// there): Qt's Japanese texts, the window, the prompts, the load handler, show. It quits once the
+// there): fontconfig's configuration, Qt's Japanese texts, the window, the
+// prompts, the load handler, show. It quits once the
 // window has been painted with line 0's record in the editor.
 
 #include "StartupReport.h"
 #include "app/MainController.h"
 #include "app/QtJapanese.h"
 #include "app/frmMain.h"
+#include "platform/FontConfiguration.h"
 #include "platform/TickSource.h"
 #include "platform/widgets/QtUserPrompts.h"
 #include "app/ProgramState.h"
@@ -19,6 +21,7 @@
 
 int main(int argc, char** argv) {
   using namespace karuvel;
+  UseLeanFontConfiguration();
   QApplication app(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: startup_karuvel DEMO_FOLDER\n");

@@ -5,6 +5,7 @@
 #include "app/MainController.h"
 #include "app/QtJapanese.h"
 #include "app/frmMain.h"
+#include "platform/FontConfiguration.h"
 #include "platform/TickSource.h"
 #include "platform/widgets/QtUserPrompts.h"
 #include "app/Captions.h"
@@ -25,6 +26,8 @@ void WriteTo(std::FILE* stream, const QString& text) {
 QString EnvironmentText(const char* name) { return qEnvironmentVariable(name); }
 
 int RunWindow(int argc, char** argv) {
+  // Before the application object: fontconfig reads its configuration once.
+  UseLeanFontConfiguration();
   QApplication app(argc, argv);
   QString untranslated;
   if (!InstallQtJapanese(&untranslated)) WriteTo(stderr, untranslated + u'\n');
