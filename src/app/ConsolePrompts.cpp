@@ -27,7 +27,7 @@ bool ConsolePrompts::AskYesNo(const QString& title, const QString& text) {
 }
 
 QString ConsolePrompts::ShowOpenFileDialog(const QString& title, const QString&,
-                                           const QString& fileName) {
+                                           const QString& fileName, const OpenFilePlaces&) {
   WriteLine(title + QStringLiteral(": no display to choose ") + fileName + QStringLiteral(" on"));
   return {};
 }

@@ -18,7 +18,7 @@ class ConsolePrompts final : public UserPrompts {
   void ShowErrorBox(const QString& title, const QString& text) override;
   bool AskYesNo(const QString& title, const QString& text) override;
   QString ShowOpenFileDialog(const QString& title, const QString& filterDescription,
-                             const QString& fileName) override;
+                             const QString& fileName, const OpenFilePlaces& places = {}) override;
 };
 
 }  // namespace karuvel

@@ -36,8 +36,8 @@ class WatchingPrompts final : public UserPrompts {
     return inner_.AskYesNo(title, text);
   }
   QString ShowOpenFileDialog(const QString& title, const QString& filterDescription,
-                             const QString& fileName) override {
-    QString path = inner_.ShowOpenFileDialog(title, filterDescription, fileName);
+                             const QString& fileName, const OpenFilePlaces& places = {}) override {
+    QString path = inner_.ShowOpenFileDialog(title, filterDescription, fileName, places);
     if (path.isEmpty()) ++cancelledDialogs;
     return path;
   }

@@ -1,6 +1,7 @@
 #include "app/ProgramFiles.h"
 
 #include "app/Captions.h"
+#include "app/DataFileLookout.h"
 #include "config/DataFolder.h"
 #include "config/NameList.h"
 #include "datafile/Backup.h"
@@ -35,9 +36,10 @@ int16_t GetDataFolder(ProgramState& state, UserPrompts& prompts) {
 }
 
 QString AskDataFolder(ProgramState& state, UserPrompts& prompts) {
+  const OpenFilePlaces places = LookForDataFile(kDataFileName, state.PendingNotices);
   const QString chosen = TrimTrailingHalfWidthSpaces(
       prompts.ShowOpenFileDialog(kDataFileName + QStringLiteral("を指定してください"),
-                                 QStringLiteral("S11ファイル (*.S11)"), kDataFileName));
+                                 QStringLiteral("S11ファイル (*.S11)"), kDataFileName, places));
   if (chosen.isEmpty()) {
     state.Failures.LastErrorMessage = QStringLiteral("ファイルパスの取得が出来ませんでした(x_x)");
     return QString();

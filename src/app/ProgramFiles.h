@@ -22,7 +22,8 @@ int16_t RequireConfigFile(ProgramState& state, UserPrompts& prompts);
 // no folder asks for the data file (AskDataFolder).
 int16_t GetDataFolder(ProgramState& state, UserPrompts& prompts);
 
-// Asks for the data file and stores its folder under "FILEPATH". Returns the
+// Asks for the data file and stores its folder under "FILEPATH"; the dialog
+// opens where LookForDataFile found it. Returns the
 // folder, or an empty text when nothing was chosen. Does not set DataFolder.
 // A folder that would not read back as it is (not Shift-JIS, a line break,
 // too long) or whose write fails is still returned; the configuration then

@@ -291,11 +291,11 @@ TEST_F(DataFolderPromptTest, FailedWriteOfTheFolderLeavesTheConfigurationIntact)
   class FailingAfterChoice : public ScriptedPrompts {
    public:
     FileStep failing = FileStep::Write;
-    QString ShowOpenFileDialog(const QString& title, const QString& filter,
-                               const QString& name) override {
+    QString ShowOpenFileDialog(const QString& title, const QString& filter, const QString& name,
+                               const OpenFilePlaces& places = {}) override {
       const FileStep step = failing;
       SetFileFaultHook([step](FileStep at, const QString&) { return at == step; });
-      return ScriptedPrompts::ShowOpenFileDialog(title, filter, name);
+      return ScriptedPrompts::ShowOpenFileDialog(title, filter, name, places);
     }
   };
   struct Case {

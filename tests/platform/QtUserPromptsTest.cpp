@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
@@ -145,6 +146,33 @@ TEST_F(RealFileDialog, ListsTheFileWhateverItsCaseAndReturnsItsRealPath) {
     buttons->button(QDialogButtonBox::Open)->click();
   });
   EXPECT_EQ(Ask(), Path(QStringLiteral("makedata.S11")));
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(RealFileDialog, OpensWhereItIsToldWithTheFileSelectedForEnter) {
+  const QString other = Path(QStringLiteral("other place"));
+  ASSERT_TRUE(QDir().mkpath(other));
+  bool seen = false;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    seen = true;
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+    EXPECT_EQ(dialog->sidebarUrls(),
+              (QList<QUrl>{QUrl::fromLocalFile(dir.path()), QUrl::fromLocalFile(other)}));
+    auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nameEdit, nullptr);
+    EXPECT_EQ(nameEdit->text(), QStringLiteral("makedata.S11"));
+    // The title and the filter stay the program's own.
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("MakeData.s11を指定してください"));
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->currentText(), QStringLiteral("S11ファイル (*.S11)"));
+    QTest::keyClick(nameEdit, Qt::Key_Return);
+  });
+  const OpenFilePlaces places{dir.path(), QStringLiteral("makedata.S11"), {dir.path(), other}};
+  EXPECT_EQ(prompts.ShowOpenFileDialog(QStringLiteral("MakeData.s11を指定してください"),
+                                       QStringLiteral("S11ファイル (*.S11)"),
+                                       QStringLiteral("MakeData.s11"), places),
+            Path(QStringLiteral("makedata.S11")));
   EXPECT_TRUE(seen);
 }
 

@@ -15,6 +15,7 @@ class ScriptedPrompts : public UserPrompts {
     QString kind;  // "error", "question" or "open"
     QString title;
     QString text;  // the message, or for "open" the filter description
+    OpenFilePlaces places = {};  // for "open": where the dialog would open
   };
 
   // Answers used in order; when they run out, questions get No and the
@@ -24,19 +25,19 @@ class ScriptedPrompts : public UserPrompts {
   QList<Shown> shown;
 
   void ShowErrorBox(const QString& title, const QString& text) override {
-    shown.append({QStringLiteral("error"), title, text});
+    shown.append({QStringLiteral("error"), title, text, {}});
   }
   bool AskYesNo(const QString& title, const QString& text) override {
-    shown.append({QStringLiteral("question"), title, text});
+    shown.append({QStringLiteral("question"), title, text, {}});
     if (yesNoAnswers.empty()) return false;
     const bool answer = yesNoAnswers.front();
     yesNoAnswers.pop_front();
     return answer;
   }
   QString ShowOpenFileDialog(const QString& title, const QString& filterDescription,
-                             const QString& fileName) override {
+                             const QString& fileName, const OpenFilePlaces& places = {}) override {
     Q_UNUSED(fileName);
-    shown.append({QStringLiteral("open"), title, filterDescription});
+    shown.append({QStringLiteral("open"), title, filterDescription, places});
     if (openAnswers.empty()) return QString();
     QString answer = openAnswers.front();
     openAnswers.pop_front();

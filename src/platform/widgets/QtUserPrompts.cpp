@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace karuvel {
 
@@ -47,7 +48,7 @@ bool QtUserPrompts::AskYesNo(const QString& title, const QString& text) {
 }
 
 QString QtUserPrompts::ShowOpenFileDialog(const QString& title, const QString& filterDescription,
-                                          const QString& fileName) {
+                                          const QString& fileName, const OpenFilePlaces& places) {
   QFileDialog dialog(owner_, title);
   dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
                     QFileDialog::ReadOnly);
@@ -58,6 +59,14 @@ QString QtUserPrompts::ShowOpenFileDialog(const QString& title, const QString& f
   // hidden, shows the description before them.
   dialog.setNameFilter(filterDescription + QStringLiteral(" (") + CaseBlindPattern(fileName) +
                        u')');
+  if (!places.sideBar.isEmpty()) {
+    QList<QUrl> urls;
+    for (const QString& folder : places.sideBar) urls << QUrl::fromLocalFile(folder);
+    dialog.setSidebarUrls(urls);
+  }
+  if (!places.startFolder.isEmpty()) dialog.setDirectory(places.startFolder);
+  // Selected, so that Enter opens it.
+  if (!places.selectedFile.isEmpty()) dialog.selectFile(places.selectedFile);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.size() != 1) return {};

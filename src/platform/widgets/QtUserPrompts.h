@@ -28,13 +28,13 @@ class QtUserPrompts final : public UserPrompts {
   // QFileDialog (never the native one, which matches letter case exactly)
   // for one existing file. The one filter shows `filterDescription` and
   // lists only files named `fileName`, letter case ignored; `fileName` is a
-  // plain name without wildcard characters or blanks. The starting folder is
-  // Qt's choice. The chosen path is checked again: its name must equal
+  // plain name without wildcard characters or blanks. It opens as `places`
+  // says, Qt's choice where they are empty. The chosen path is checked again: its name must equal
   // `fileName` ignoring case, it must be an existing file, and its code page
   // 932 form must fit kPathBufferSize bytes with the NUL; otherwise the
   // result is empty, as for a cancelled dialog.
   QString ShowOpenFileDialog(const QString& title, const QString& filterDescription,
-                             const QString& fileName) override;
+                             const QString& fileName, const OpenFilePlaces& places = {}) override;
 
  private:
   QPointer<QWidget> owner_;
