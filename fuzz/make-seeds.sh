@@ -10,7 +10,7 @@ build=$1
 corpus=$root/fuzz/corpus
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
 
-mkdir -p "$corpus"/{fuzz_profile,fuzz_namelist,fuzz_cp932,fuzz_record}
+mkdir -p "$corpus"/{fuzz_profile,fuzz_namelist,fuzz_cp932,fuzz_record,fuzz_table}
 
 # fuzz_profile: section, key, default, other section, other key and value,
 # each ended by a backslash and one more byte; then the file; then the last
@@ -54,4 +54,12 @@ for slot in 3 50 150 6; do
   dd if="$demo/data/MakeData.s11" of="$corpus/fuzz_record/slot-$slot" bs=1 \
     skip=$((90 + (slot - 1) * 757)) count=757 status=none
 done
+
+# fuzz_table: tables as spreadsheet programs write them: UTF-8 with the mark
+# and CR LF; quoted cells with commas, quotes and line breaks, CR alone;
+# Shift-JIS; a quote that never closes.
+printf '\xef\xbb\xbf枠,姓,名,統率\r\n1,山田,太郎,70\r\n2,空き\r\n' >"$corpus/fuzz_table/bom-crlf"
+printf '"a,b","say ""hi""","one\r\ntwo"\rthree,"four\rfive"\n' >"$corpus/fuzz_table/quoted"
+sjis $'枠,姓,名\r\n3,"山,田",太郎\r\n' >"$corpus/fuzz_table/shift-jis"
+printf 'a,"unclosed\r\nb,c\r\n' >"$corpus/fuzz_table/unclosed"
 du -sh "$corpus"

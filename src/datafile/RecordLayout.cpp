@@ -97,6 +97,36 @@ const CodeTable& KanshitsuCodes() {
   return table;
 }
 
+const GroupCaptions& CaptionsOf(Control group) {
+  static const GroupCaptions none;
+  static const GroupCaptions sex{"性別", {"男", "女"}};
+  static const GroupCaptions growth{"成長期", {"維持", "早熟", "普通", "晩成"}};
+  static const GroupCaptions duration{"能力持続", {"長い", "短い"}};
+  static const GroupCaptions personality{"性格", {"小心", "冷静", "豪胆", "猪突"}};
+  static const GroupCaptions voice{"音声", {"小心", "冷静M", "豪胆M", "猪突", "冷静W", "豪胆W"}};
+  static const GroupCaptions speech{
+      "口調", {"丁寧", "普通", "威厳", "尊大", "蛮族", "慇懃", "謙遜", "豪放", "乱暴", "張飛"}};
+  static const GroupCaptions kanshitsu{"漢室", {"無視", "普通", "重視"}};
+  switch (group) {
+    case Control::optSei:
+      return sex;
+    case Control::optSeichou:
+      return growth;
+    case Control::optNouryoku:
+      return duration;
+    case Control::optSeikaku:
+      return personality;
+    case Control::optOnsei:
+      return voice;
+    case Control::optKuchou:
+      return speech;
+    case Control::optKanshitsu:
+      return kanshitsu;
+    default:
+      return none;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The field table, in save order
 
@@ -293,6 +323,17 @@ OfficerFields DecodeRecord(const RecordBytes& record) {
         break;
     }
   }
+  return fields;
+}
+
+OfficerFields EmptySlotFields(const RecordBytes& record) {
+  OfficerFields fields;
+  fields.txtParam.fill(QStringLiteral("0"));
+  fields.txtYY.fill(QStringLiteral("0"));
+  fields.txtYY[2].clear();
+  fields.txtTekisei.fill(QStringLiteral("3"));
+  fields.txtB_No.fill(QString::number(kNoOfficer));
+  fields.txtModel = DecodeRecord(record).txtModel;
   return fields;
 }
 

@@ -117,6 +117,15 @@ const CodeTable& VoiceCodes();        // optOnsei
 const CodeTable& SpeechCodes();       // optKuchou, codes out of button order
 const CodeTable& KanshitsuCodes();    // optKanshitsu (漢室)
 
+// The form's captions of an option group: the label beside it and its
+// buttons in button order. The window shows them; the table writes them for
+// the codes.
+struct GroupCaptions {
+  const char* group = "";
+  std::vector<const char*> buttons;
+};
+const GroupCaptions& CaptionsOf(Control group);
+
 enum class FieldKind {
   Text,       // Shift-JIS double-byte characters; the slot's last byte is never part of it
   U8,         // one byte, 0-255
@@ -169,6 +178,11 @@ QString GivenName(const RecordBytes& record);   // 名
 // An officer-number box holding 0 shows "000", the text a pick of entry 000
 // gives, so that saving it unchanged keeps officer 0; "0" means no officer.
 OfficerFields DecodeRecord(const RecordBytes& record);
+
+// What the form shows for an empty slot: empty names, 0 for abilities and
+// years, 3 for aptitudes, no officer in every relation box, no option button
+// on; the model boxes as the record's bytes read.
+OfficerFields EmptySlotFields(const RecordBytes& record);
 
 // Writes every field over `record` in the program's save order, then the
 // in-use marker. On failure returns its description; the bytes of the steps
