@@ -1,7 +1,7 @@
 #include "table/OfficerTable.h"
 
-#include "editor/ClampRule.h"
-#include "editor/Validation.h"
+#include "datafile/ClampRule.h"
+#include "datafile/Validation.h"
 #include "text/Numeric.h"
 
 #include <QHash>
@@ -335,6 +335,12 @@ bool NamesNewOfficer(const QString& boxText) {
   return number && *number >= kFirstNewOfficer && *number <= kLastNewOfficer;
 }
 
+bool FieldBytesDiffer(const FieldSpec& field, const RecordBytes& a, const RecordBytes& b) {
+  const int width = field.kind == FieldKind::Text ? field.width - 1 : field.width;
+  return !std::equal(a.begin() + field.offset, a.begin() + field.offset + width,
+                     b.begin() + field.offset);
+}
+
 QString ShownName(const OfficerFields& fields) {
   return fields.txtName[0] + fields.txtName[1];
 }
@@ -430,7 +436,10 @@ TableImport PlanTableImport(QByteArrayView csv, const std::vector<RecordBytes>& 
       continue;
     }
     plan.adjusted.insert(plan.adjusted.end(), officer.adjusted.begin(), officer.adjusted.end());
-    if (officer.record == before) {
+    // A row that shows what the slot shows changes nothing, even where the
+    // save would write a code the form does not know as the one it shows.
+    if (officer.record == before ||
+        (IsUsedRecord(before) && officer.fields == DecodeRecord(before))) {
       ++plan.unchangedRows;
       continue;
     }
@@ -446,7 +455,14 @@ TableImport PlanTableImport(QByteArrayView csv, const std::vector<RecordBytes>& 
       for (const Column& column : FieldColumns()) {
         const QString was = CellOf(old, column);
         const QString now = CellOf(after, column);
-        if (was == now) continue;
+        if (was == now) {
+          // Bytes the form shows the same way are still written as it shows
+          // them (a code outside its table, bytes after a name's end).
+          if (FieldBytesDiffer(*column.field, before, officer.record)) {
+            change.changedColumns.append(QStringLiteral("%1 %2(書き直し)").arg(column.caption, now));
+          }
+          continue;
+        }
         change.changedColumns.append(QStringLiteral("%1 %2→%3").arg(column.caption, was, now));
         if (IsRelation(column) && NamesNewOfficer(*FieldText(after, column.field->control))) {
           change.newOfficerRelations.append(column.caption + u' ' + now);
