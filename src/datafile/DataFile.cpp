@@ -65,6 +65,16 @@ int16_t ReadSlotNames(const QString& path, RecordBytes& record, FailureState& fa
   return 0;
 }
 
+int16_t ReadAllSlots(const QString& path, std::vector<RecordBytes>& records,
+                     FailureState& failures) {
+  records.clear();
+  const std::optional<QByteArray> bytes = ReadUpToSlot(path, kSlotCount, failures);
+  if (!bytes) return -1;
+  records.reserve(kSlotCount);
+  for (int n = 1; n <= kSlotCount; ++n) records.push_back(SlotOf(*bytes, n));
+  return 0;
+}
+
 int16_t ReadSlot(const QString& path, int16_t index, RecordBytes& record, FailureState& failures) {
   if (!IsSlotNumber(index)) return RefuseSlotNumber(failures);
   record = {};

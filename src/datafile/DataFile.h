@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace karuvel {
 
@@ -24,6 +25,12 @@ int16_t RefuseSlotNumber(FailureState& failures);
 // short file adds one line to `notices`.
 int16_t ReadSlotNames(const QString& path, RecordBytes& record, FailureState& failures,
                       QStringList& notices, QStringList& names);
+
+// Reads the 150 slots in one pass from the start of the file: records[n - 1]
+// is slot n, zeros past the end of a short file. On failure `records` is
+// left empty.
+int16_t ReadAllSlots(const QString& path, std::vector<RecordBytes>& records,
+                     FailureState& failures);
 
 // Reads slot `index` (1-150) into `record`, reading sequentially from the
 // start of the file; on failure `record` is left empty.

@@ -1,0 +1,84 @@
+#include "table/TableFiles.h"
+
+#include "datafile/DataFile.h"
+#include "platform/FileSystem.h"
+
+#include <QFileInfo>
+
+namespace karuvel {
+
+int16_t ReadTableFile(const QString& path, QByteArray& bytes, FailureState& failures) {
+  QString error;
+  const std::optional<int64_t> length = FileLength(path, &error);
+  if (!length) {
+    return failures.Fail(QStringLiteral("表のファイルを開けませんでした : ") + error);
+  }
+  if (*length > kLargestTableFile) {
+    failures.LastErrorMessage =
+        QStringLiteral("%1は大きすぎるため(%2 バイト)、表として読み込みません(x_x)")
+            .arg(QFileInfo(path).fileName())
+            .arg(*length);
+    return -1;
+  }
+  std::optional<QByteArray> read = ReadFileRange(path, 0, kLargestTableFile + 1, &error);
+  if (!read) return failures.Fail(QStringLiteral("表のファイルを読み込めませんでした : ") + error);
+  bytes = std::move(*read);
+  return 0;
+}
+
+int16_t WriteTableFile(const QString& path, const QByteArray& bytes, FailureState& failures) {
+  QString error;
+  if (!ReplaceFileContents(path, bytes, &error)) {
+    return failures.Fail(QStringLiteral("表のファイルに書き込めませんでした : ") + error);
+  }
+  return 0;
+}
+
+int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers,
+                    const QString& tablePath, FailureState& failures) {
+  std::vector<RecordBytes> records;
+  if (ReadAllSlots(dataPath, records, failures) != 0) return -1;
+  std::vector<SlotRecord> chosen;
+  if (slotNumbers.empty()) {
+    for (int n = 1; n <= kSlotCount; ++n) chosen.push_back({n, records[size_t(n - 1)]});
+  }
+  for (const int n : slotNumbers) {
+    if (!IsSlotNumber(n)) return RefuseSlotNumber(failures);
+    chosen.push_back({n, records[size_t(n - 1)]});
+  }
+  return WriteTableFile(tablePath, ExportOfficerTable(chosen), failures);
+}
+
+int16_t PlanImport(const QString& dataPath, const QString& tablePath, TableImport& plan,
+                   FailureState& failures) {
+  std::vector<RecordBytes> records;
+  if (ReadAllSlots(dataPath, records, failures) != 0) return -1;
+  QByteArray bytes;
+  if (ReadTableFile(tablePath, bytes, failures) != 0) return -1;
+  plan = PlanTableImport(bytes, records);
+  return 0;
+}
+
+int16_t WriteTableChanges(const QString& dataPath, const std::vector<SlotChange>& changes,
+                          FailureState& failures, std::vector<int>& writtenSlots) {
+  writtenSlots.clear();
+  std::vector<RecordBytes> records;
+  if (ReadAllSlots(dataPath, records, failures) != 0) return -1;
+  for (const SlotChange& change : changes) {
+    if (!IsSlotNumber(change.slot)) return RefuseSlotNumber(failures);
+    if (records[size_t(change.slot - 1)] != change.before) {
+      failures.LastErrorMessage =
+          QStringLiteral("表を読み込んだ後に%1番目の枠が変わったため、何も書き込みませんでした。"
+                         "もう一度読み込んでください(x_x)")
+              .arg(change.slot);
+      return -1;
+    }
+  }
+  for (const SlotChange& change : changes) {
+    if (WriteSlot(dataPath, int16_t(change.slot), change.after, failures) != 0) return -1;
+    writtenSlots.push_back(change.slot);
+  }
+  return 0;
+}
+
+}  // namespace karuvel

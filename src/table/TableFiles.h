@@ -1,0 +1,45 @@
+#pragma once
+// The table's files: exporting slots of the data file to a table file,
+// planning the import of one, and writing a planned import slot by slot
+// through the save's own slot write. Nothing here asks the user; the caller
+// shows the report, asks, and makes the backup first.
+
+#include "state/FailureState.h"
+#include "table/OfficerTable.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace karuvel {
+
+// A table file larger than this is refused before it is read whole.
+constexpr qint64 kLargestTableFile = qint64(16) * 1024 * 1024;
+
+// Reads a table file whole. 0, or -1 with a message or description.
+int16_t ReadTableFile(const QString& path, QByteArray& bytes, FailureState& failures);
+
+// Writes a table file through a temporary file and a rename, so that a
+// failed write leaves an existing file as it was.
+int16_t WriteTableFile(const QString& path, const QByteArray& bytes, FailureState& failures);
+
+// Exports the slots `slotNumbers` (1-150, in that order; empty for all 150)
+// of the data file at `dataPath` to `tablePath`.
+int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers,
+                    const QString& tablePath, FailureState& failures);
+
+// Reads the data file and the table and plans the import into `plan`. A
+// table that is no table of officers is not a failure here: plan.fileError
+// says why.
+int16_t PlanImport(const QString& dataPath, const QString& tablePath, TableImport& plan,
+                   FailureState& failures);
+
+// Writes the planned slots in order. First reads the data file again and
+// writes nothing when any of those slots no longer holds the bytes the plan
+// was made from. Each slot is written whole by WriteSlot; on a failure the
+// slots before it stay written (listed in `writtenSlots`) and the rest are
+// not touched.
+int16_t WriteTableChanges(const QString& dataPath, const std::vector<SlotChange>& changes,
+                          FailureState& failures, std::vector<int>& writtenSlots);
+
+}  // namespace karuvel

@@ -1,0 +1,177 @@
+// The table's files on real files in a temporary folder: the demo data file
+// exported and imported, a spreadsheet's edit of one column, and writes that
+// must not happen or fail half-way.
+
+#include "TableFixture.h"
+#include "TestFiles.h"
+#include "datafile/DataFile.h"
+#include "platform/FileSystem.h"
+#include "table/Csv.h"
+#include "table/TableFiles.h"
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+namespace karuvel {
+namespace {
+
+using testing::ColumnIndex;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+qint64 SlotStart(int n) { return qint64(kHeaderSize) + qint64(n - 1) * kRecordSize; }
+
+// The file offsets at which two files differ.
+std::vector<qint64> DifferingFileOffsets(const QByteArray& a, const QByteArray& b) {
+  std::vector<qint64> offsets;
+  for (qint64 i = 0; i < std::max(a.size(), b.size()); ++i) {
+    if (i >= a.size() || i >= b.size() || a[i] != b[i]) offsets.push_back(i);
+  }
+  return offsets;
+}
+
+class TableFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    ASSERT_TRUE(demo::LayOutDemo(dir.path(), &error)) << error.toStdString();
+    dataPath = dir.filePath(QStringLiteral("data/MakeData.s11"));
+    tablePath = dir.filePath(QStringLiteral("officers.csv"));
+    original = ReadBytes(dataPath);
+    ASSERT_EQ(original.size(), kFullFileSize);
+  }
+  void TearDown() override { SetFileFaultHook({}); }
+
+  QList<QStringList> ExportedRows() {
+    EXPECT_EQ(ExportTable(dataPath, {}, tablePath, failures), 0);
+    const CsvReadResult read = ReadCsv(ReadBytes(tablePath));
+    EXPECT_TRUE(read.table);
+    return read.table ? read.table->rows : QList<QStringList>{};
+  }
+
+  TableImport Plan() {
+    TableImport plan;
+    EXPECT_EQ(PlanImport(dataPath, tablePath, plan, failures), 0);
+    EXPECT_TRUE(plan.fileError.isEmpty()) << plan.fileError.toStdString();
+    return plan;
+  }
+
+  QTemporaryDir dir;
+  QString dataPath;
+  QString tablePath;
+  QByteArray original;
+  FailureState failures;
+};
+
+TEST_F(TableFilesTest, DemoRoundTripLeavesTheFileByteIdentical) {
+  ExportedRows();
+  const QByteArray exported = ReadBytes(tablePath);
+  const TableImport plan = Plan();
+  EXPECT_TRUE(plan.changes.empty());
+  EXPECT_TRUE(plan.refused.empty());
+  std::vector<int> written;
+  ASSERT_EQ(WriteTableChanges(dataPath, plan.changes, failures, written), 0);
+  EXPECT_TRUE(written.empty());
+  EXPECT_EQ(ReadBytes(dataPath), original);
+  // Exporting again gives the same table.
+  ASSERT_EQ(ExportTable(dataPath, {}, tablePath, failures), 0);
+  EXPECT_EQ(ReadBytes(tablePath), exported);
+}
+
+TEST_F(TableFilesTest, ChangingOneColumnChangesExactlyThoseBytes) {
+  QList<QStringList> rows = ExportedRows();
+  const qsizetype leadership = ColumnIndex(rows, QStringLiteral("統率"));
+  std::vector<qint64> expected;
+  for (qsizetype r = 1; r < rows.size(); ++r) {
+    if (rows[r].size() <= leadership) continue;  // an empty slot
+    rows[r][leadership] = QString::number(rows[r][leadership].toInt() + 1);
+    const int slot = rows[r][0].toInt();
+    expected.push_back(SlotStart(slot) + 113);
+    // The slot whose 口調 code the form does not know gets the code it shows.
+    if (slot == demo::kDemoOutOfTableSlot) expected.push_back(SlotStart(slot) + 131);
+  }
+  std::sort(expected.begin(), expected.end());
+  ASSERT_TRUE(WriteBytes(tablePath, WriteCsv(rows)));
+
+  const TableImport plan = Plan();
+  EXPECT_EQ(plan.changes.size(), demo::DemoUsedSlots().size());
+  const QStringList report = TableImportReport(plan);
+  EXPECT_TRUE(report.join(u'\n').contains(QStringLiteral("口調 丁寧(書き直し)")));
+  std::vector<int> written;
+  ASSERT_EQ(WriteTableChanges(dataPath, plan.changes, failures, written), 0);
+  EXPECT_EQ(written, demo::DemoUsedSlots());
+  EXPECT_EQ(DifferingFileOffsets(original, ReadBytes(dataPath)), expected);
+}
+
+TEST_F(TableFilesTest, ASlotChangedAfterThePlanStopsTheWholeWrite) {
+  QList<QStringList> rows = ExportedRows();
+  rows[1][ColumnIndex(rows, QStringLiteral("武力"))] = QStringLiteral("1");
+  rows[3][ColumnIndex(rows, QStringLiteral("武力"))] = QStringLiteral("1");
+  ASSERT_TRUE(WriteBytes(tablePath, WriteCsv(rows)));
+  const TableImport plan = Plan();
+  ASSERT_EQ(plan.changes.size(), 2u);
+
+  // Someone else saves slot 3 meanwhile.
+  QByteArray changed = original;
+  changed[SlotStart(3) + 115] = char(1);
+  ASSERT_TRUE(WriteBytes(dataPath, changed));
+  std::vector<int> written;
+  EXPECT_EQ(WriteTableChanges(dataPath, plan.changes, failures, written), -1);
+  EXPECT_TRUE(written.empty());
+  EXPECT_EQ(failures.LastErrorMessage,
+            QStringLiteral("表を読み込んだ後に3番目の枠が変わったため、何も書き込みませんでした。"
+                           "もう一度読み込んでください(x_x)"));
+  EXPECT_EQ(ReadBytes(dataPath), changed);
+}
+
+TEST_F(TableFilesTest, AFailedWriteLeavesEachSlotWhollyOldOrNew) {
+  QList<QStringList> rows = ExportedRows();
+  for (const int r : {1, 2, 3}) rows[r][ColumnIndex(rows, QStringLiteral("知力"))] = QStringLiteral("9");
+  ASSERT_TRUE(WriteBytes(tablePath, WriteCsv(rows)));
+  const TableImport plan = Plan();
+  ASSERT_EQ(plan.changes.size(), 3u);
+
+  int writes = 0;
+  SetFileFaultHook([&](FileStep step, const QString&) { return step == FileStep::Write && ++writes == 2; });
+  std::vector<int> written;
+  EXPECT_EQ(WriteTableChanges(dataPath, plan.changes, failures, written), -1);
+  SetFileFaultHook({});
+  EXPECT_EQ(written, std::vector<int>{1});
+  EXPECT_TRUE(failures.LastFailureDescription.startsWith(QStringLiteral("データファイルに書き込めませんでした")));
+  const QByteArray now = ReadBytes(dataPath);
+  EXPECT_EQ(DifferingFileOffsets(original, now), std::vector<qint64>{SlotStart(1) + 115});
+}
+
+TEST_F(TableFilesTest, ExportsChosenSlotsInTheirOrder) {
+  ASSERT_EQ(ExportTable(dataPath, {50, 3, 6}, tablePath, failures), 0);
+  const CsvReadResult read = ReadCsv(ReadBytes(tablePath));
+  ASSERT_TRUE(read.table);
+  ASSERT_EQ(read.table->rows.size(), 4);
+  EXPECT_EQ(read.table->rows[1][0], QStringLiteral("50"));
+  EXPECT_EQ(read.table->rows[2][0], QStringLiteral("3"));
+  EXPECT_EQ(read.table->rows[3], (QStringList{QStringLiteral("6"), QStringLiteral("○")}));
+  EXPECT_TRUE(ReadBytes(tablePath).startsWith("\xEF\xBB\xBF"));
+  EXPECT_TRUE(ReadBytes(tablePath).endsWith("\r\n"));
+}
+
+TEST_F(TableFilesTest, FilesThatCannotBeUsedAreRefusedWithTheirReason) {
+  TableImport plan;
+  EXPECT_EQ(PlanImport(dataPath, dir.filePath(QStringLiteral("missing.csv")), plan, failures), -1);
+  EXPECT_TRUE(failures.LastFailureDescription.startsWith(QStringLiteral("表のファイルを開けませんでした : ")));
+
+  failures = {};
+  ASSERT_TRUE(WriteBytes(tablePath, QByteArray(kLargestTableFile + 1, 'a')));
+  EXPECT_EQ(PlanImport(dataPath, tablePath, plan, failures), -1);
+  EXPECT_EQ(failures.LastErrorMessage,
+            QStringLiteral("officers.csvは大きすぎるため(%1 バイト)、表として読み込みません(x_x)")
+                .arg(kLargestTableFile + 1));
+
+  failures = {};
+  EXPECT_EQ(ExportTable(dir.filePath(QStringLiteral("data/none.s11")), {}, tablePath, failures), -1);
+  EXPECT_FALSE(failures.LastFailureDescription.isEmpty());
+  EXPECT_EQ(ReadBytes(tablePath).size(), kLargestTableFile + 1);  // left as it was
+}
+
+}  // namespace
+}  // namespace karuvel
