@@ -61,8 +61,9 @@ QString CellOf(const OfficerFields& fields, const Column& column) {
   if (IsOption(column)) {
     const int button = OptionIndex(fields, column.group);
     const std::vector<const char*>& captions = CaptionsOf(column.group).buttons;
-    return button >= 0 && size_t(button) < captions.size() ? QString::fromUtf8(captions[size_t(button)])
-                                                           : QString();
+    return button >= 0 && size_t(button) < captions.size()
+               ? QString::fromUtf8(captions[size_t(button)])
+               : QString();
   }
   const QString& text = *FieldText(fields, column.field->control);
   return column.field->kind == FieldKind::OfficerNo ? OfficerNumberCell(text) : text;
@@ -179,7 +180,8 @@ CellRead ReadCell(const Column& column, const QString& cell, OfficerFields& fiel
     }
     QStringList choices;
     for (const char* caption : captions) choices.append(QString::fromUtf8(caption));
-    return Refuse(QStringLiteral("使えるのは %1 のどれかです").arg(choices.join(QStringLiteral("・"))));
+    return Refuse(
+        QStringLiteral("使えるのは %1 のどれかです").arg(choices.join(QStringLiteral("・"))));
   }
   const FieldSpec& field = *column.field;
   QString& text = *FieldText(fields, field.control);
@@ -215,7 +217,8 @@ CellRead ReadCell(const Column& column, const QString& cell, OfficerFields& fiel
 }
 
 // The column a check's message names, found by its caption.
-QString ColumnNamed(const QString& message, const std::vector<std::pair<const Column*, int>>& present) {
+QString ColumnNamed(const QString& message,
+                    const std::vector<std::pair<const Column*, int>>& present) {
   for (const auto& [column, index] : present) {
     Q_UNUSED(index);
     const QString label = QString::fromUtf8(column->field->label);
@@ -288,7 +291,8 @@ OfficerRow ReadRow(int rowNumber, const QStringList& row, const HeaderMap& map,
                               checked.LastErrorMessage.section(QStringLiteral("\r\n"), 0, 0)});
     return result;
   }
-  for (qsizetype i = 0; i < checked.txtName.size(); ++i) result.fields.txtName[size_t(i)] = checked.txtName[i];
+  for (qsizetype i = 0; i < checked.txtName.size(); ++i)
+    result.fields.txtName[size_t(i)] = checked.txtName[i];
 
   result.record = record;
   if (const std::optional<QString> failure = EncodeRecord(result.fields, result.record)) {
@@ -341,9 +345,7 @@ bool FieldBytesDiffer(const FieldSpec& field, const RecordBytes& a, const Record
                      b.begin() + field.offset);
 }
 
-QString ShownName(const OfficerFields& fields) {
-  return fields.txtName[0] + fields.txtName[1];
-}
+QString ShownName(const OfficerFields& fields) { return fields.txtName[0] + fields.txtName[1]; }
 
 }  // namespace
 
@@ -359,8 +361,9 @@ QStringList NewOfficerRelations(const OfficerFields& fields) {
 
 QString NewOfficerRelationsLine(const QString& who, const QStringList& relations) {
   if (relations.isEmpty()) return {};
-  return QStringLiteral("%1 : 新武将(850～999)を指す関係 %2 は、元のファイルや枠での番号です。"
-                        "別の武将を指しているかもしれません")
+  return QStringLiteral(
+             "%1 : 新武将(850～999)を指す関係 %2 は、元のファイルや枠での番号です。"
+             "別の武将を指しているかもしれません")
       .arg(who, relations.join(QStringLiteral(", ")));
 }
 
@@ -418,8 +421,9 @@ TableImport PlanTableImport(QByteArrayView csv, const std::vector<RecordBytes>& 
         return !TrimBlanks(CellAt(row, f.second)).isEmpty();
       });
       if (hasValues) {
-        refuseRow(kEmptyColumn, CellAt(row, map.empty),
-                  QStringLiteral("空きの印がある行に値があります。武将を入れるなら印を消してください"));
+        refuseRow(
+            kEmptyColumn, CellAt(row, map.empty),
+            QStringLiteral("空きの印がある行に値があります。武将を入れるなら印を消してください"));
       } else if (IsUsedRecord(before)) {
         refuseRow(kEmptyColumn, CellAt(row, map.empty),
                   QStringLiteral("この枠には武将がいます。表から武将を消すことはできません"));
@@ -459,7 +463,8 @@ TableImport PlanTableImport(QByteArrayView csv, const std::vector<RecordBytes>& 
           // Bytes the form shows the same way are still written as it shows
           // them (a code outside its table, bytes after a name's end).
           if (FieldBytesDiffer(*column.field, before, officer.record)) {
-            change.changedColumns.append(QStringLiteral("%1 %2(書き直し)").arg(column.caption, now));
+            change.changedColumns.append(
+                QStringLiteral("%1 %2(書き直し)").arg(column.caption, now));
           }
           continue;
         }
@@ -480,7 +485,9 @@ namespace {
 
 QString RefusedLine(const RefusedCell& cell) {
   if (cell.column.isEmpty()) return QStringLiteral("  %1行目 : %2").arg(cell.row).arg(cell.reason);
-  return QStringLiteral("  %1行目 「%2」 \"%3\" : %4").arg(cell.row).arg(cell.column, cell.value, cell.reason);
+  return QStringLiteral("  %1行目 「%2」 \"%3\" : %4")
+      .arg(cell.row)
+      .arg(cell.column, cell.value, cell.reason);
 }
 
 QString AdjustedLine(const AdjustedCell& cell) {
@@ -516,7 +523,10 @@ QStringList TableImportReport(const TableImport& plan) {
     const QString what = IsUsedRecord(change.before)
                              ? change.changedColumns.join(QStringLiteral(", "))
                              : QStringLiteral("空き枠に新しく入ります");
-    lines.append(QStringLiteral("  %1行目 枠%2 %3 : %4").arg(change.row).arg(change.slot).arg(change.name, what));
+    lines.append(QStringLiteral("  %1行目 枠%2 %3 : %4")
+                     .arg(change.row)
+                     .arg(change.slot)
+                     .arg(change.name, what));
   }
   lines.append(QStringLiteral("変わらない行 : %1").arg(plan.unchangedRows));
   if (!plan.refusedRows.empty()) {

@@ -68,8 +68,9 @@ int16_t WriteTableChanges(const QString& dataPath, const std::vector<SlotChange>
     if (!IsSlotNumber(change.slot)) return RefuseSlotNumber(failures);
     if (records[size_t(change.slot - 1)] != change.before) {
       failures.LastErrorMessage =
-          QStringLiteral("表を読み込んだ後に%1番目の枠が変わったため、何も書き込みませんでした。"
-                         "もう一度読み込んでください(x_x)")
+          QStringLiteral(
+              "表を読み込んだ後に%1番目の枠が変わったため、何も書き込みませんでした。"
+              "もう一度読み込んでください(x_x)")
               .arg(change.slot);
       return -1;
     }

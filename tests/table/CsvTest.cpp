@@ -36,25 +36,41 @@ TEST_P(CsvReadTest, ReadsRowsAndEncoding) {
 INSTANTIATE_TEST_SUITE_P(
     SpreadsheetFiles, CsvReadTest,
     ::testing::Values(
-        ReadCase{"BomCrLf", Bytes("\xEF\xBB\xBF" "a,b\r\n1,2\r\n"), CsvEncoding::Utf8WithBom,
+        ReadCase{"BomCrLf",
+                 Bytes("\xEF\xBB\xBF"
+                       "a,b\r\n1,2\r\n"),
+                 CsvEncoding::Utf8WithBom,
                  {{"a", "b"}, {"1", "2"}}},
         ReadCase{"NoBomLf", Bytes("a,b\n1,2\n"), CsvEncoding::Utf8, {{"a", "b"}, {"1", "2"}}},
-        ReadCase{"CrAloneAndNoFinalBreak", Bytes("a,b\r1,2\r\n3,4"), CsvEncoding::Utf8,
+        ReadCase{"CrAloneAndNoFinalBreak",
+                 Bytes("a,b\r1,2\r\n3,4"),
+                 CsvEncoding::Utf8,
                  {{"a", "b"}, {"1", "2"}, {"3", "4"}}},
         ReadCase{"QuotedCommaQuoteAndBreaks",
                  Bytes("\"x,y\",\"say \"\"hi\"\"\",\"one\r\ntwo\",\"three\rfour\"\n"),
-                 CsvEncoding::Utf8, {{"x,y", "say \"hi\"", "one\r\ntwo", "three\rfour"}}},
-        ReadCase{"EmptyCellsAndBlankLine", Bytes(",,\r\n\r\n\"\"\r\n"), CsvEncoding::Utf8,
+                 CsvEncoding::Utf8,
+                 {{"x,y", "say \"hi\"", "one\r\ntwo", "three\rfour"}}},
+        ReadCase{"EmptyCellsAndBlankLine",
+                 Bytes(",,\r\n\r\n\"\"\r\n"),
+                 CsvEncoding::Utf8,
                  {{"", "", ""}, {""}, {""}}},
-        ReadCase{"QuoteInsideUnquotedCellIsText", Bytes("a\"b,\"c\"d\n"), CsvEncoding::Utf8,
+        ReadCase{"QuoteInsideUnquotedCellIsText",
+                 Bytes("a\"b,\"c\"d\n"),
+                 CsvEncoding::Utf8,
                  {{"a\"b", "cd"}}},
-        ReadCase{"Japanese", Bytes("\xE5\xA7\x93,\xE5\x90\x8D\r\n"), CsvEncoding::Utf8,
+        ReadCase{"Japanese",
+                 Bytes("\xE5\xA7\x93,\xE5\x90\x8D\r\n"),
+                 CsvEncoding::Utf8,
                  {{QStringLiteral("姓"), QStringLiteral("名")}}},
-        ReadCase{"ShiftJis", kShiftJisTable, CsvEncoding::ShiftJis,
+        ReadCase{"ShiftJis",
+                 kShiftJisTable,
+                 CsvEncoding::ShiftJis,
                  {{QStringLiteral("統率"), QStringLiteral("名")},
                   {QStringLiteral("山田"), QStringLiteral("太,郎")}}},
-        ReadCase{"SecondMarkIsACharacter", Bytes("\xEF\xBB\xBF\xEF\xBB\xBFx\r\n"),
-                 CsvEncoding::Utf8WithBom, {{QStringLiteral("\uFEFFx")}}}),
+        ReadCase{"SecondMarkIsACharacter",
+                 Bytes("\xEF\xBB\xBF\xEF\xBB\xBFx\r\n"),
+                 CsvEncoding::Utf8WithBom,
+                 {{QStringLiteral("\uFEFFx")}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FaultCase {
@@ -74,28 +90,28 @@ TEST_P(CsvFaultTest, RefusesWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     NotATable, CsvFaultTest,
-    ::testing::Values(
-        FaultCase{"UnclosedQuote", Bytes("a,b\r\n1,\"two\r\nthree\r\n"),
-                  "2行目で始まる「\"」で囲まれた値が閉じられていません"},
-        // A lone lead byte: neither UTF-8 nor clean Shift-JIS.
-        FaultCase{"NeitherEncoding", Bytes("a,\x81\r\n"),
-                  "文字コードを判別できません(UTF-8でもシフトJISでもありません)"},
-        // Binary bytes decode as code page 932 but with control characters.
-        FaultCase{"BinaryBytes", Bytes("\x90\x01\x02\x03\x93"),
-                  "文字コードを判別できません(UTF-8でもシフトJISでもありません)"},
-        FaultCase{"BadUtf8AfterMark", Bytes("\xEF\xBB\xBF" "a,\x93\x9D\r\n"),
-                  "UTF-8として読めない文字が含まれています"}),
+    ::testing::Values(FaultCase{"UnclosedQuote", Bytes("a,b\r\n1,\"two\r\nthree\r\n"),
+                                "2行目で始まる「\"」で囲まれた値が閉じられていません"},
+                      // A lone lead byte: neither UTF-8 nor clean Shift-JIS.
+                      FaultCase{"NeitherEncoding", Bytes("a,\x81\r\n"),
+                                "文字コードを判別できません(UTF-8でもシフトJISでもありません)"},
+                      // Binary bytes decode as code page 932 but with control characters.
+                      FaultCase{"BinaryBytes", Bytes("\x90\x01\x02\x03\x93"),
+                                "文字コードを判別できません(UTF-8でもシフトJISでもありません)"},
+                      FaultCase{"BadUtf8AfterMark",
+                                Bytes("\xEF\xBB\xBF"
+                                      "a,\x93\x9D\r\n"),
+                                "UTF-8として読めない文字が含まれています"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvWriteTest, WritesMarkQuotesAndCrLf) {
   const Rows rows{{"枠", "姓"}, {"1", "a,b"}, {"2", "say \"x\""}, {"3", "l1\nl2"}, {""}, {}};
-  EXPECT_EQ(WriteCsv(rows),
-            QByteArray("\xEF\xBB\xBF\xE6\x9E\xA0,\xE5\xA7\x93\r\n"
-                       "1,\"a,b\"\r\n"
-                       "2,\"say \"\"x\"\"\"\r\n"
-                       "3,\"l1\nl2\"\r\n"
-                       "\"\"\r\n"
-                       "\r\n"));
+  EXPECT_EQ(WriteCsv(rows), QByteArray("\xEF\xBB\xBF\xE6\x9E\xA0,\xE5\xA7\x93\r\n"
+                                       "1,\"a,b\"\r\n"
+                                       "2,\"say \"\"x\"\"\"\r\n"
+                                       "3,\"l1\nl2\"\r\n"
+                                       "\"\"\r\n"
+                                       "\r\n"));
 }
 
 TEST(CsvWriteTest, WrittenRowsReadBackTheSame) {

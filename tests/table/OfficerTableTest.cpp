@@ -24,13 +24,14 @@ const QStringList kSlot3NewOfficers{QStringLiteral("血縁 851"), QStringLiteral
                                     QStringLiteral("義兄弟1 850"), QStringLiteral("義兄弟2 851"),
                                     QStringLiteral("嫌悪武将1 999")};
 
-const QStringList kHeader = QStringLiteral(
-                                "枠 空き 姓 名 字 姓名読み 字読み 統率 武力 知力 政治 魅力 特技 生年 登場年 没年 "
-                                "頭 顔 体 ﾏﾝﾄ 腕 脚 背中 ??? ﾓｰｼｮﾝ 性別 成長期 能力持続 性格 音声 口調 漢室 "
-                                "槍兵 戟兵 弩兵 騎兵 兵器 水軍 顔番号 血縁 相性 父親 母親 配偶者 義兄弟1 義兄弟2 "
-                                "親愛武将1 親愛武将2 親愛武将3 親愛武将4 親愛武将5 "
-                                "嫌悪武将1 嫌悪武将2 嫌悪武将3 嫌悪武将4 嫌悪武将5")
-                                .split(u' ');
+const QStringList kHeader =
+    QStringLiteral(
+        "枠 空き 姓 名 字 姓名読み 字読み 統率 武力 知力 政治 魅力 特技 生年 登場年 没年 "
+        "頭 顔 体 ﾏﾝﾄ 腕 脚 背中 ??? ﾓｰｼｮﾝ 性別 成長期 能力持続 性格 音声 口調 漢室 "
+        "槍兵 戟兵 弩兵 騎兵 兵器 水軍 顔番号 血縁 相性 父親 母親 配偶者 義兄弟1 義兄弟2 "
+        "親愛武将1 親愛武将2 親愛武将3 親愛武将4 親愛武将5 "
+        "嫌悪武将1 嫌悪武将2 嫌悪武将3 嫌悪武将4 嫌悪武将5")
+        .split(u' ');
 
 TEST(OfficerTableExportTest, HeaderIsTheFormsCaptionsAndEachSlotHasARow) {
   const QList<QStringList> rows = DemoTableRows();
@@ -132,18 +133,30 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"AbilityClamped", "武力", "300", {114}, nullptr, "255"},
         CellCase{"AbilityNotANumber", "統率", "abc", {}, "入力できるのは数値のみです", nullptr},
         CellCase{"AbilityEmpty", "統率", "", {}, "入力できるのは数値のみです", nullptr},
-        CellCase{"AbilityFractionOverTheTop", "統率", "255.4", {},
-                 "パラメータは0～255の間で入力してください", nullptr},
+        CellCase{"AbilityFractionOverTheTop",
+                 "統率",
+                 "255.4",
+                 {},
+                 "パラメータは0～255の間で入力してください",
+                 nullptr},
         CellCase{"SkillFractionRounded", "特技", "2.5", {124}, nullptr, "2"},
         CellCase{"YearNegativeClamped", "生年", "-1", {58}, nullptr, "0"},  // 170 was AA 00
         CellCase{"YearWide", "没年", "2108", {60, 61}, nullptr, nullptr},
         CellCase{"FamilyNameMissing", "姓", " ", {}, "名前をいれてください", nullptr},
         CellCase{"FamilyNameWidened", "姓", "ﾔﾏ", {0, 1, 2, 3}, nullptr, "ヤマ"},
         CellCase{"FamilyNameCut", "姓", "長谷川", {0, 1, 2, 3}, nullptr, "長谷"},
-        CellCase{"NameOutsideTheCodePage", "名", "𠮷", {},
-                 "「名」の「𠮷」は全角のシフトJIS文字に変換できません", nullptr},
+        CellCase{"NameOutsideTheCodePage",
+                 "名",
+                 "𠮷",
+                 {},
+                 "「名」の「𠮷」は全角のシフトJIS文字に変換できません",
+                 nullptr},
         CellCase{"Personality", "性格", "猪突", {129}, nullptr, nullptr},
-        CellCase{"PersonalityUnknown", "性格", "勇敢", {}, "使えるのは 小心・冷静・豪胆・猪突 のどれかです",
+        CellCase{"PersonalityUnknown",
+                 "性格",
+                 "勇敢",
+                 {},
+                 "使えるのは 小心・冷静・豪胆・猪突 のどれかです",
                  nullptr},
         CellCase{"GrowthPairs", "能力持続", "長い", {118}, nullptr, nullptr},
         CellCase{"Sex", "性別", "女", {55}, nullptr, nullptr},
@@ -164,21 +177,20 @@ TEST(OfficerTableImportTest, ColumnsMatchByHeaderInAnyOrderAndUnknownOnesAreIgno
   ASSERT_EQ(plan.changes.size(), 2u);
   EXPECT_EQ(plan.changes[0].slot, 3);
   EXPECT_EQ(DifferingOffsets(plan.changes[0].before, plan.changes[0].after), std::vector<int>{113});
-  EXPECT_EQ(plan.changes[0].changedColumns, QStringList{QStringLiteral("統率 %1→12").arg(
-                                                records[2][113])});
+  EXPECT_EQ(plan.changes[0].changedColumns,
+            QStringList{QStringLiteral("統率 %1→12").arg(records[2][113])});
   EXPECT_EQ(plan.changes[1].slot, 5);
 }
 
 TEST(OfficerTableImportTest, RowsThatCannotBeTakenAreRefusedWithTheirReason) {
   const std::vector<RecordBytes> records = DemoSlots();
-  const QList<QStringList> rows{{"枠", "空き", "統率"},
-                                {"0", "", "50"},       // row 2: no such slot
-                                {"3", "", "50"},       // row 3: applied
-                                {"3", "", "51"},       // row 4: the same slot again
-                                {"2", "○", ""},       // row 5: would empty a used slot
-                                {"6", "○", "50"},     // row 6: mark and values
-                                {"8", "○", ""},       // row 7: empty stays empty
-                                {"1.5", "", "50"}};    // row 8: no slot number
+  const QList<QStringList> rows{{"枠", "空き", "統率"}, {"0", "", "50"},  // row 2: no such slot
+                                {"3", "", "50"},                          // row 3: applied
+                                {"3", "", "51"},     // row 4: the same slot again
+                                {"2", "○", ""},      // row 5: would empty a used slot
+                                {"6", "○", "50"},    // row 6: mark and values
+                                {"8", "○", ""},      // row 7: empty stays empty
+                                {"1.5", "", "50"}};  // row 8: no slot number
   const TableImport plan = PlanTableImport(WriteCsv(rows), records);
   ASSERT_TRUE(plan.fileError.isEmpty());
   EXPECT_EQ(plan.refusedRows, (std::vector<int>{2, 4, 5, 6, 8}));
@@ -205,8 +217,7 @@ TEST(OfficerTableImportTest, AnOfficerForAnEmptySlotNeedsEveryOptionGroup) {
   EXPECT_EQ(change.slot, 6);
   EXPECT_EQ(change.name, QStringLiteral("山田太郎"));
   // The officer's relations to new officers came from where it was.
-  EXPECT_EQ(change.newOfficerRelations,
-            kSlot3NewOfficers);
+  EXPECT_EQ(change.newOfficerRelations, kSlot3NewOfficers);
   EXPECT_EQ(DecodeRecord(change.after), DecodeRecord(records[kSlot - 1]));
 
   rows[1].removeAt(ColumnIndex(rows, QStringLiteral("口調")));
@@ -226,9 +237,10 @@ TEST(OfficerTableImportTest, ARelationChangedToANewOfficerIsListed) {
   ASSERT_EQ(plan.changes.size(), 1u);
   // 血縁 851 was there before and is not listed.
   EXPECT_EQ(plan.changes[0].newOfficerRelations, QStringList{QStringLiteral("父親 900")});
-  EXPECT_EQ(NewOfficerRelationsLine(QStringLiteral("枠3 山田太郎"), plan.changes[0].newOfficerRelations),
-            QStringLiteral("枠3 山田太郎 : 新武将(850～999)を指す関係 父親 900 は、元のファイルや枠での"
-                           "番号です。別の武将を指しているかもしれません"));
+  EXPECT_EQ(
+      NewOfficerRelationsLine(QStringLiteral("枠3 山田太郎"), plan.changes[0].newOfficerRelations),
+      QStringLiteral("枠3 山田太郎 : 新武将(850～999)を指す関係 父親 900 は、元のファイルや枠での"
+                     "番号です。別の武将を指しているかもしれません"));
   EXPECT_EQ(NewOfficerRelationsLine(QStringLiteral("x"), {}), QString());
 }
 
@@ -246,14 +258,15 @@ TEST_P(OfficerTableFileFaultTest, RefusesTheWholeFile) {
   EXPECT_TRUE(plan.changes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, OfficerTableFileFaultTest,
-    ::testing::Values(FileFaultCase{"NoSlotColumn", {{"姓", "統率"}, {"山田", "1"}}, "「枠」の列がありません"},
-                      FileFaultCase{"TwiceTheSameColumn",
-                                    {{"枠", "統率", "武力", "統率"}},
-                                    "「統率」の列が2つあります(2列目と4列目)"},
-                      FileFaultCase{"Empty", {{""}, {""}}, "表が空です"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, OfficerTableFileFaultTest,
+                         ::testing::Values(FileFaultCase{"NoSlotColumn",
+                                                         {{"姓", "統率"}, {"山田", "1"}},
+                                                         "「枠」の列がありません"},
+                                           FileFaultCase{"TwiceTheSameColumn",
+                                                         {{"枠", "統率", "武力", "統率"}},
+                                                         "「統率」の列が2つあります(2列目と4列目)"},
+                                           FileFaultCase{"Empty", {{""}, {""}}, "表が空です"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OfficerTableImportTest, ReadsATableAsASpreadsheetProgramSavesIt) {
   // Shift-JIS without a mark, every cell quoted, one row ended by CR alone,
@@ -267,7 +280,8 @@ TEST(OfficerTableImportTest, ReadsATableAsASpreadsheetProgramSavesIt) {
   QString text;
   for (qsizetype r = 0; r < rows.size(); ++r) {
     QStringList quoted;
-    for (const QString& cell : rows[r]) quoted.append(u'"' + QString(cell).replace(u'"', QStringLiteral("\"\"")) + u'"');
+    for (const QString& cell : rows[r])
+      quoted.append(u'"' + QString(cell).replace(u'"', QStringLiteral("\"\"")) + u'"');
     text += quoted.join(u',') + (r == 1 ? QStringLiteral("\r") : QStringLiteral("\r\n"));
   }
   const std::optional<QByteArray> shiftJis = EncodeCp932(text);
@@ -285,7 +299,8 @@ TEST(OfficerTableImportTest, ReadsATableAsASpreadsheetProgramSavesIt) {
 
 TEST(OfficerTableImportTest, TheReportSaysWhatChangesWhatIsRefusedAndWhy) {
   const std::vector<RecordBytes> records = DemoSlots();
-  const QList<QStringList> rows{{"枠", "統率", "武力", "謎"}, {"3", "12", "300", ""}, {"4", "x", "1", ""}};
+  const QList<QStringList> rows{
+      {"枠", "統率", "武力", "謎"}, {"3", "12", "300", ""}, {"4", "x", "1", ""}};
   const QStringList report = TableImportReport(PlanTableImport(WriteCsv(rows), records));
   EXPECT_EQ(report, (QStringList{
                         QStringLiteral("文字コード : UTF-8 (BOM付き)"),
@@ -313,8 +328,7 @@ TEST(OfficerFileTest, OneOfficerGoesOverTheFormsSlot) {
     EXPECT_EQ(read.sourceSlot, kSlot);
     EXPECT_TRUE(read.officer.refused.empty());
     EXPECT_EQ(read.officer.fields, DecodeRecord(records[kSlot - 1])) << target;
-    EXPECT_EQ(read.newOfficerRelations,
-              kSlot3NewOfficers);
+    EXPECT_EQ(read.newOfficerRelations, kSlot3NewOfficers);
   }
   EXPECT_EQ(ReadOfficerFile(ExportOfficerTable({{6, records[5]}}), records[0]).fileError,
             QStringLiteral("2行目は空き枠です"));

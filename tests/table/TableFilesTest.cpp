@@ -127,18 +127,21 @@ TEST_F(TableFilesTest, ASlotChangedAfterThePlanStopsTheWholeWrite) {
 
 TEST_F(TableFilesTest, AFailedWriteLeavesEachSlotWhollyOldOrNew) {
   QList<QStringList> rows = ExportedRows();
-  for (const int r : {1, 2, 3}) rows[r][ColumnIndex(rows, QStringLiteral("知力"))] = QStringLiteral("9");
+  for (const int r : {1, 2, 3})
+    rows[r][ColumnIndex(rows, QStringLiteral("知力"))] = QStringLiteral("9");
   ASSERT_TRUE(WriteBytes(tablePath, WriteCsv(rows)));
   const TableImport plan = Plan();
   ASSERT_EQ(plan.changes.size(), 3u);
 
   int writes = 0;
-  SetFileFaultHook([&](FileStep step, const QString&) { return step == FileStep::Write && ++writes == 2; });
+  SetFileFaultHook(
+      [&](FileStep step, const QString&) { return step == FileStep::Write && ++writes == 2; });
   std::vector<int> written;
   EXPECT_EQ(WriteTableChanges(dataPath, plan.changes, failures, written), -1);
   SetFileFaultHook({});
   EXPECT_EQ(written, std::vector<int>{1});
-  EXPECT_TRUE(failures.LastFailureDescription.startsWith(QStringLiteral("データファイルに書き込めませんでした")));
+  EXPECT_TRUE(failures.LastFailureDescription.startsWith(
+      QStringLiteral("データファイルに書き込めませんでした")));
   const QByteArray now = ReadBytes(dataPath);
   EXPECT_EQ(DifferingFileOffsets(original, now), std::vector<qint64>{SlotStart(1) + 115});
 }
@@ -158,7 +161,8 @@ TEST_F(TableFilesTest, ExportsChosenSlotsInTheirOrder) {
 TEST_F(TableFilesTest, FilesThatCannotBeUsedAreRefusedWithTheirReason) {
   TableImport plan;
   EXPECT_EQ(PlanImport(dataPath, dir.filePath(QStringLiteral("missing.csv")), plan, failures), -1);
-  EXPECT_TRUE(failures.LastFailureDescription.startsWith(QStringLiteral("表のファイルを開けませんでした : ")));
+  EXPECT_TRUE(failures.LastFailureDescription.startsWith(
+      QStringLiteral("表のファイルを開けませんでした : ")));
 
   failures = {};
   ASSERT_TRUE(WriteBytes(tablePath, QByteArray(kLargestTableFile + 1, 'a')));
@@ -168,7 +172,8 @@ TEST_F(TableFilesTest, FilesThatCannotBeUsedAreRefusedWithTheirReason) {
                 .arg(kLargestTableFile + 1));
 
   failures = {};
-  EXPECT_EQ(ExportTable(dir.filePath(QStringLiteral("data/none.s11")), {}, tablePath, failures), -1);
+  EXPECT_EQ(ExportTable(dir.filePath(QStringLiteral("data/none.s11")), {}, tablePath, failures),
+            -1);
   EXPECT_FALSE(failures.LastFailureDescription.isEmpty());
   EXPECT_EQ(ReadBytes(tablePath).size(), kLargestTableFile + 1);  // left as it was
 }
