@@ -97,36 +97,6 @@ const CodeTable& KanshitsuCodes() {
   return table;
 }
 
-const GroupCaptions& CaptionsOf(Control group) {
-  static const GroupCaptions none;
-  static const GroupCaptions sex{"性別", {"男", "女"}};
-  static const GroupCaptions growth{"成長期", {"維持", "早熟", "普通", "晩成"}};
-  static const GroupCaptions duration{"能力持続", {"長い", "短い"}};
-  static const GroupCaptions personality{"性格", {"小心", "冷静", "豪胆", "猪突"}};
-  static const GroupCaptions voice{"音声", {"小心", "冷静M", "豪胆M", "猪突", "冷静W", "豪胆W"}};
-  static const GroupCaptions speech{
-      "口調", {"丁寧", "普通", "威厳", "尊大", "蛮族", "慇懃", "謙遜", "豪放", "乱暴", "張飛"}};
-  static const GroupCaptions kanshitsu{"漢室", {"無視", "普通", "重視"}};
-  switch (group) {
-    case Control::optSei:
-      return sex;
-    case Control::optSeichou:
-      return growth;
-    case Control::optNouryoku:
-      return duration;
-    case Control::optSeikaku:
-      return personality;
-    case Control::optOnsei:
-      return voice;
-    case Control::optKuchou:
-      return speech;
-    case Control::optKanshitsu:
-      return kanshitsu;
-    default:
-      return none;
-  }
-}
-
 // ---------------------------------------------------------------------------
 // The field table, in save order
 
@@ -231,13 +201,28 @@ const Control Control::txtModel{"txtModel", TextsOf<&OfficerFields::txtModel>, n
 const Control Control::txtTekisei{"txtTekisei", TextsOf<&OfficerFields::txtTekisei>, nullptr,
                                   kByteBounds};
 const Control Control::txtB_No{"txtB_No", TextsOf<&OfficerFields::txtB_No>, nullptr, kWordBounds};
-const Control Control::optSei{"optSei", nullptr, &OfficerFields::optSei};
-const Control Control::optSeichou{"optSeichou", nullptr, &OfficerFields::optSeichou};
-const Control Control::optNouryoku{"optNouryoku", nullptr, &OfficerFields::optNouryoku};
-const Control Control::optSeikaku{"optSeikaku", nullptr, &OfficerFields::optSeikaku};
-const Control Control::optOnsei{"optOnsei", nullptr, &OfficerFields::optOnsei};
-const Control Control::optKuchou{"optKuchou", nullptr, &OfficerFields::optKuchou};
-const Control Control::optKanshitsu{"optKanshitsu", nullptr, &OfficerFields::optKanshitsu};
+namespace {
+
+constexpr const char* kSexButtons[] = {"男", "女"};
+constexpr const char* kGrowthButtons[] = {"維持", "早熟", "普通", "晩成"};
+constexpr const char* kDurationButtons[] = {"長い", "短い"};
+constexpr const char* kPersonalityButtons[] = {"小心", "冷静", "豪胆", "猪突"};
+constexpr const char* kVoiceButtons[] = {"小心", "冷静M", "豪胆M", "猪突", "冷静W", "豪胆W"};
+constexpr const char* kSpeechButtons[] = {"丁寧", "普通", "威厳", "尊大", "蛮族",
+                                          "慇懃", "謙遜", "豪放", "乱暴", "張飛"};
+constexpr const char* kKanshitsuButtons[] = {"無視", "普通", "重視"};
+
+}  // namespace
+
+// clang-format off
+const Control Control::optSei{"optSei", nullptr, &OfficerFields::optSei, {}, "性別", kSexButtons};
+const Control Control::optSeichou{"optSeichou", nullptr, &OfficerFields::optSeichou, {}, "成長期", kGrowthButtons};
+const Control Control::optNouryoku{"optNouryoku", nullptr, &OfficerFields::optNouryoku, {}, "能力持続", kDurationButtons};
+const Control Control::optSeikaku{"optSeikaku", nullptr, &OfficerFields::optSeikaku, {}, "性格", kPersonalityButtons};
+const Control Control::optOnsei{"optOnsei", nullptr, &OfficerFields::optOnsei, {}, "音声", kVoiceButtons};
+const Control Control::optKuchou{"optKuchou", nullptr, &OfficerFields::optKuchou, {}, "口調", kSpeechButtons};
+const Control Control::optKanshitsu{"optKanshitsu", nullptr, &OfficerFields::optKanshitsu, {}, "漢室", kKanshitsuButtons};
+// clang-format on
 
 QString* FieldText(OfficerFields& fields, ControlRef control) {
   if (control.array.texts == nullptr) return nullptr;

@@ -58,6 +58,11 @@ struct Control {
   Texts texts = nullptr;                 // text box arrays
   int OfficerFields::*option = nullptr;  // option groups
   FieldBounds bounds{};                  // number boxes
+  // Option groups: the captions the form shows, of the label beside the
+  // group and of its buttons in button order; the table writes them for the
+  // codes.
+  const char* caption = "";
+  std::span<const char* const> buttons{};
 
   static const Control None;
   static const Control txtName;
@@ -116,15 +121,6 @@ const CodeTable& PersonalityCodes();  // optSeikaku
 const CodeTable& VoiceCodes();        // optOnsei
 const CodeTable& SpeechCodes();       // optKuchou, codes out of button order
 const CodeTable& KanshitsuCodes();    // optKanshitsu (漢室)
-
-// The form's captions of an option group: the label beside it and its
-// buttons in button order. The window shows them; the table writes them for
-// the codes.
-struct GroupCaptions {
-  const char* group = "";
-  std::vector<const char*> buttons;
-};
-const GroupCaptions& CaptionsOf(Control group);
 
 enum class FieldKind {
   Text,       // Shift-JIS double-byte characters; the slot's last byte is never part of it

@@ -19,10 +19,10 @@ constexpr int kLastNewOfficer = 999;
 struct Column {
   QString caption;
   const FieldSpec* field = nullptr;
-  Control group = Control::None;  // option columns only
+  const Control* group = nullptr;  // option columns only
 };
 
-bool IsOption(const Column& column) { return column.group != Control::None; }
+bool IsOption(const Column& column) { return column.group != nullptr; }
 
 bool IsNumberColumn(const Column& column) {
   return !IsOption(column) && column.field->kind != FieldKind::Text;
@@ -37,13 +37,12 @@ const std::vector<Column>& FieldColumns() {
     for (const FieldSpec& field : RecordFields()) {
       if (field.kind == FieldKind::Marker) continue;
       if (field.kind != FieldKind::Code) {
-        list.push_back({QString::fromUtf8(field.label), &field, Control::None});
+        list.push_back({QString::fromUtf8(field.label), &field, nullptr});
         continue;
       }
-      for (const Control group : field.codes->groups) {
-        if (group != Control::None) {
-          list.push_back({QString::fromUtf8(CaptionsOf(group).group), &field, group});
-        }
+      for (const Control& group : field.codes->groups) {
+        if (group != Control::None)
+          list.push_back({QString::fromUtf8(group.caption), &field, &group});
       }
     }
     return list;
@@ -59,8 +58,8 @@ QString OfficerNumberCell(const QString& boxText) {
 
 QString CellOf(const OfficerFields& fields, const Column& column) {
   if (IsOption(column)) {
-    const int button = OptionIndex(fields, column.group);
-    const std::vector<const char*>& captions = CaptionsOf(column.group).buttons;
+    const int button = OptionIndex(fields, *column.group);
+    const std::span<const char* const> captions = column.group->buttons;
     return button >= 0 && size_t(button) < captions.size()
                ? QString::fromUtf8(captions[size_t(button)])
                : QString();
@@ -171,10 +170,10 @@ const QString kNotNumeric = QStringLiteral("入力できるのは数値のみで
 CellRead ReadCell(const Column& column, const QString& cell, OfficerFields& fields) {
   if (IsOption(column)) {
     const QString wanted = TrimBlanks(cell);
-    const std::vector<const char*>& captions = CaptionsOf(column.group).buttons;
+    const std::span<const char* const> captions = column.group->buttons;
     for (size_t i = 0; i < captions.size(); ++i) {
       if (wanted == QString::fromUtf8(captions[i])) {
-        *OptionIndex(fields, column.group) = int(i);
+        *OptionIndex(fields, *column.group) = int(i);
         return {};
       }
     }
@@ -197,7 +196,8 @@ CellRead ReadCell(const Column& column, const QString& cell, OfficerFields& fiel
     case FieldKind::U8:
     case FieldKind::U16:
       if (!IsNumber(cell)) return Refuse(kNotNumeric);
-      text = ClampText(cell, 0, field.kind == FieldKind::U8 ? 255 : 65535);
+      text =
+          ClampText(cell, field.control.array.bounds.minimum, field.control.array.bounds.maximum);
       return {};
     case FieldKind::OfficerNo: {
       if (TrimBlanks(cell).isEmpty()) {

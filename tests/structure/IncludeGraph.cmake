@@ -13,7 +13,7 @@ set(ours text platform state config datafile table widgets editor app)
 
 set(allowed_app text platform state config datafile table widgets editor)
 set(allowed_editor widgets datafile config text state)
-set(allowed_table datafile config platform text)
+set(allowed_table datafile config platform text state)
 set(allowed_widgets platform)
 set(allowed_config platform text state)
 set(allowed_datafile platform text state)
