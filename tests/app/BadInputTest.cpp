@@ -3,15 +3,21 @@
 // data file, its backup and San11.ini as they were, byte for byte.
 
 #include "ControllerFixture.h"
+#include "ModalDialogs.h"
 #include "TestFiles.h"
 #include "editor/MessageLog.h"
 #include "platform/FileSystem.h"
+#include "platform/widgets/QtUserPrompts.h"
 #include "text/Cp932.h"
 #include "widgets/TextBox.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 #include <cerrno>
 #include <functional>
@@ -53,6 +59,18 @@ class BadInputTest : public testing::ControllerFixture {
   QString BackupPath() const { return InDir(QStringLiteral("data/BackUp_MakeData.s11")); }
   QString ConfigPath() const { return InDir(kConfigFileName); }
   QString NamePath() const { return InDir(demo::kDemoNameFileName); }
+  // San11.ini naming the name file and no data folder; its bytes.
+  QByteArray WriteConfigWithoutFolder() const {
+    const QByteArray config =
+        QByteArrayLiteral("[PATH]\r\nB_FILENAME=") + demo::kDemoNameFileName.toLatin1() + "\r\n";
+    EXPECT_TRUE(WriteBytes(ConfigPath(), config));
+    return config;
+  }
+  // The program's state as a new start has it.
+  void FreshState() {
+    state = {};
+    state.ProgramFolder = dir.path();
+  }
   QStringList DataFolderEntries() const {
     return QDir(InDir(QStringLiteral("data")))
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -342,8 +360,7 @@ TEST_F(BadInputTest, UnusableNameFileStopsStartupWithItsMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(WriteBytes(NamePath(), c.bytes));
-    state = {};
-    state.ProgramFolder = dir.path();
+    FreshState();
     const auto started = Start();
     EXPECT_FALSE(started.ok);
     EXPECT_TRUE(started.needsErrorBox);
@@ -387,16 +404,13 @@ TEST_F(BadInputTest, FolderThatCannotBeStoredIsUsedAndTheLogSaysWhy) {
        QStringLiteral("フォルダ名に改行文字が含まれています")},
   };
   const QByteArray data = ReadBytes(dataPath);
-  const QByteArray config =
-      QByteArrayLiteral("[PATH]\r\nB_FILENAME=") + demo::kDemoNameFileName.toLatin1() + "\r\n";
-  ASSERT_TRUE(WriteBytes(ConfigPath(), config));
+  const QByteArray config = WriteConfigWithoutFolder();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QString folder = InDir(c.folderName);
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(WriteBytes(QDir(folder).filePath(kDataFileName), data));
-    state = {};
-    state.ProgramFolder = dir.path();
+    FreshState();
     prompts.openAnswers.push_back(QDir(folder).filePath(kDataFileName));
     const auto started = Start();
     ASSERT_TRUE(started.ok) << started.message.toStdString();
@@ -405,6 +419,72 @@ TEST_F(BadInputTest, FolderThatCannotBeStoredIsUsedAndTheLogSaysWhy) {
         QStringList{QStringLiteral("データフォルダ名をSan11.iniに保存できませんでした(x_x) ") +
                     c.reason + QStringLiteral("。今回はこのフォルダを使います : ") + folder});
     EXPECT_EQ(form->lstBusyo->item(2)->text(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(ReadBytes(ConfigPath()), config);
+  }
+}
+
+// The real dialog at start-up, with San11.ini naming no folder. A folder
+// whose name has no Shift-JIS form is used for the run and the log says it
+// was not stored; a path too long for the dialog's buffer is told in a box
+// before start-up ends; a cancel ends it without a word. San11.ini keeps
+// every byte.
+TEST_F(BadInputTest, FolderChosenInTheRealDialogAtStartup) {
+  // A folder name that brings the whole path to 250 bytes, one too many.
+  const int fixed = int((dir.path() + QStringLiteral("//MakeData.s11")).toUtf8().size());
+  struct Case {
+    const char* what;
+    QString folderName;  // empty: the dialog is cancelled
+    bool starts;
+    QString boxStart;  // the start of the box shown, if one is
+  };
+  const Case cases[] = {
+      {"no Shift-JIS form", QStringLiteral("한글"), true, QString()},
+      {"too long", QString(250 - fixed, u'x'), false,
+       QStringLiteral("選ばれたファイルのパスが長すぎます(Shift-JISで249バイトまで)")},
+      {"cancelled", QString(), false, QString()},
+  };
+  const QByteArray data = ReadBytes(dataPath);
+  const QByteArray config = WriteConfigWithoutFolder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString chosen = InDir(c.folderName + QStringLiteral("/MakeData.s11"));
+    if (!c.folderName.isEmpty()) {
+      ASSERT_TRUE(QDir().mkpath(InDir(c.folderName)));
+      ASSERT_TRUE(WriteBytes(chosen, data));
+    }
+    FreshState();
+    QWidget owner;
+    QtUserPrompts real(&owner);
+    QString boxText;
+    QPointer<QTimer> boxWatch;
+    testing::WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+      if (c.folderName.isEmpty()) {
+        dialog->reject();
+        return;
+      }
+      boxWatch = testing::WhenShown<QMessageBox>([&](QMessageBox* box) {
+        boxText = box->text();
+        box->accept();
+      });
+      dialog->selectFile(chosen);
+      static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own, with its checks
+    });
+    const auto started = Start(&real);
+    delete boxWatch.data();
+    EXPECT_EQ(started.ok, c.starts) << started.message.toStdString();
+    EXPECT_FALSE(started.needsErrorBox) << "a second box for the same failure";
+    EXPECT_TRUE(boxText.startsWith(c.boxStart)) << boxText.toStdString();
+    EXPECT_EQ(boxText.isEmpty(), c.boxStart.isEmpty()) << boxText.toStdString();
+    if (c.starts) {
+      EXPECT_EQ(LogLines(),
+                QStringList{QStringLiteral("データフォルダ名をSan11.iniに保存できませんでした(x_x) "
+                                           "フォルダ名にShift-JISで表せない文字が含まれています。"
+                                           "今回はこのフォルダを使います : ") +
+                            InDir(c.folderName)});
+      EXPECT_EQ(form->lstBusyo->item(2)->text(), QStringLiteral("山田太郎"));
+    } else {
+      EXPECT_EQ(started.message, QStringLiteral("ファイルパスの取得が出来ませんでした(x_x)"));
+    }
     EXPECT_EQ(ReadBytes(ConfigPath()), config);
   }
 }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -188,6 +189,9 @@ TEST_F(RealFileDialog, CancelAndOtherNamesGiveNothing) {
   EXPECT_EQ(Ask(), QString());
 }
 
+// A path too long for the buffer is refused and the user is told why in a
+// box; a path with characters that have no Shift-JIS form is handed back
+// (each such character counts two bytes).
 TEST_F(RealFileDialog, PathMustFitTheShiftJisBuffer) {
   // Folder names that bring the whole path to 249 and 250 bytes.
   const int fixed = int((dir.path() + QStringLiteral("//makedata.S11")).toUtf8().size());
@@ -199,17 +203,37 @@ TEST_F(RealFileDialog, PathMustFitTheShiftJisBuffer) {
   const Case cases[] = {
       {QString(249 - fixed, u'a'), true},
       {QString(250 - fixed, u'b'), false},
-      {QStringLiteral("한국"), false},  // no code page 932 form
+      {QStringLiteral("한국"), true},  // no code page 932 form
+      {QString(30, u'한') + QString(249 - fixed - 60, u'c'), true},
+      {QString(30, u'국') + QString(250 - fixed - 60, u'd'), false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.toStdString());
     ASSERT_TRUE(QDir(dir.path()).mkdir(c.folder));
     const QString file = Path(c.folder + QStringLiteral("/makedata.S11"));
     ASSERT_TRUE(testing::WriteBytes(file, "x"));
+    QString boxTitle, boxText;
+    QPointer<QTimer> boxWatch;
     WhenShown<QFileDialog>([&](QFileDialog* dialog) {
       dialog->selectFile(file);
+      boxWatch = WhenShown<QMessageBox>([&](QMessageBox* box) {
+        boxTitle = box->windowTitle();
+        boxText = box->text();
+        box->accept();
+      });
       Accept(dialog);
     });
-    EXPECT_EQ(Ask(), c.returned ? file : QString()) << c.folder.size();
+    EXPECT_EQ(Ask(), c.returned ? file : QString());
+    delete boxWatch.data();  // still waiting when no box came
+    if (c.returned) {
+      EXPECT_EQ(boxText, QString());
+    } else {
+      EXPECT_EQ(boxTitle, QStringLiteral("MakeData.s11を指定してください"));
+      EXPECT_TRUE(boxText.startsWith(
+          QStringLiteral("選ばれたファイルのパスが長すぎます(Shift-JISで249バイトまで)")))
+          << boxText.toStdString();
+      EXPECT_TRUE(boxText.endsWith(file));
+    }
   }
 }
 

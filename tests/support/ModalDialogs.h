@@ -9,9 +9,10 @@
 
 namespace karuvel::testing {
 
-// Runs `act` on the modal dialog of type W once it is up.
+// Runs `act` on the modal dialog of type W once it is up. The watch it
+// returns ends itself then; deleting it earlier stops waiting.
 template <class W>
-void WhenShown(std::function<void(W*)> act) {
+QTimer* WhenShown(std::function<void(W*)> act) {
   auto* poll = new QTimer;
   poll->setInterval(5);
   QObject::connect(poll, &QTimer::timeout, [poll, act] {
@@ -22,6 +23,7 @@ void WhenShown(std::function<void(W*)> act) {
     }
   });
   poll->start();
+  return poll;
 }
 
 }  // namespace karuvel::testing

@@ -28,9 +28,15 @@ QString CaseBlindPattern(const QString& name) {
   return pattern;
 }
 
-bool FitsPathBuffer(const QString& path) {
-  const std::optional<QByteArray> encoded = EncodeCp932(path);
-  return encoded && encoded->size() < QtUserPrompts::kPathBufferSize;
+// The path's length in Shift-JIS; a character without a Shift-JIS form
+// counts as two bytes, the width of a double-byte character.
+qsizetype ShiftJisLength(const QString& path) {
+  qsizetype length = 0;
+  for (const char32_t c : path.toUcs4()) {
+    const EncodedChar encoded = EncodeCp932Char(c);
+    length += encoded.kind == CharEncoding::Unmappable ? 2 : encoded.bytes.size();
+  }
+  return length;
 }
 
 }  // namespace
@@ -73,7 +79,15 @@ QString QtUserPrompts::ShowOpenFileDialog(const QString& title, const QString& f
   const QString path = QDir::cleanPath(chosen.front());
   const QFileInfo info(path);
   if (info.fileName().compare(fileName, Qt::CaseInsensitive) != 0 || !info.isFile()) return {};
-  if (!FitsPathBuffer(path)) return {};
+  if (ShiftJisLength(path) >= kPathBufferSize) {
+    // Said here, since to the caller a path refused is a dialog that failed.
+    ShowErrorBox(title,
+                 QStringLiteral("選ばれたファイルのパスが長すぎます(Shift-JISで%1バイトまで)。"
+                                "短いパスのフォルダに置いてください :\n%2")
+                     .arg(kPathBufferSize - 1)
+                     .arg(path));
+    return {};
+  }
   return path;
 }
 

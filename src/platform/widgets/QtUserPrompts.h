@@ -13,7 +13,8 @@ namespace karuvel {
 class QtUserPrompts final : public UserPrompts {
  public:
   // The longest path the open-file dialog hands back: its Shift-JIS form
-  // must fit a buffer of this many bytes with the NUL that ends it.
+  // must fit a buffer of this many bytes with the NUL that ends it (a
+  // character without a Shift-JIS form counts as two bytes).
   static constexpr int kPathBufferSize = 250;
 
   explicit QtUserPrompts(QWidget* owner) : owner_(owner) {}
@@ -31,8 +32,11 @@ class QtUserPrompts final : public UserPrompts {
   // plain name without wildcard characters or blanks. It opens as `places`
   // says, Qt's choice where they are empty. The chosen path is checked again: its name must equal
   // `fileName` ignoring case, it must be an existing file, and its code page
-  // 932 form must fit kPathBufferSize bytes with the NUL; otherwise the
-  // result is empty, as for a cancelled dialog.
+  // 932 length must fit kPathBufferSize bytes with the NUL; otherwise the
+  // result is empty, as for a cancelled dialog. A path too long for the
+  // buffer is first told in an error box titled as the dialog, so the user
+  // learns why nothing was taken. A path with characters that have no
+  // Shift-JIS form is handed back: the caller decides what it can store.
   QString ShowOpenFileDialog(const QString& title, const QString& filterDescription,
                              const QString& fileName, const OpenFilePlaces& places = {}) override;
 
