@@ -13,6 +13,7 @@
 // flush, so Save/tmpfs is the program's own work and Save/disk adds the
 // disk's flush; Flush/disk times the platform write with its fsync alone.
 
+#include "IterationCounters.h"
 #include "ManualTicks.h"
 #include "ScriptedPrompts.h"
 #include "app/MainController.h"
@@ -128,19 +129,7 @@ class IterationTimes {
     seconds_.push_back(elapsed.count());
   }
 
-  ~IterationTimes() {
-    if (seconds_.empty()) return;
-    std::sort(seconds_.begin(), seconds_.end());
-    // Nearest rank: the smallest time that at least p of the iterations reach.
-    auto percentile = [this](double p) {
-      const size_t rank = size_t(std::ceil(p * double(seconds_.size())));
-      return seconds_[std::clamp<size_t>(rank, 1, seconds_.size()) - 1] * 1e3;
-    };
-    st_.counters["p50_ms"] = percentile(0.50);
-    st_.counters["p99_ms"] = percentile(0.99);
-    st_.counters["max_ms"] = seconds_.back() * 1e3;
-    st_.counters["target_ms"] = targetMs_;
-  }
+  ~IterationTimes() { ReportIterationTimes(st_, std::move(seconds_), targetMs_); }
 
  private:
   benchmark::State& st_;

@@ -28,6 +28,9 @@
 # start-up programs) runs once; each benchmark row reports the counters
 # p50_ms, p99_ms and max_ms, and target_ms, the most its p99 may take
 # (2 ms where a program leaves it out; 0: a figure for reference only).
+# data_file_search lays out a home of 50 prefixes (about a million files) in
+# KARUVEL_BENCH_DISK_DIR and times the search for the data file over it, with
+# a warm cache and, as root, a cold one (it drops the page cache).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUVEL_BUILD:-$root/build}

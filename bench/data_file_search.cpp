@@ -1,0 +1,215 @@
+// The search for the data file over a player's home of 50 prefixes of
+// realistic shape: 45 Proton prefixes in a Steam library, ~/.wine, two
+// Bottles bottles and two Lutris prefixes, each with a drive_c/windows of
+// some 20,000 files and the folders Wine makes beside it, and a game of 300
+// files in steamapps/common. Two of the prefixes hold the data file.
+//
+// The home is laid out once on the disk (KARUVEL_BENCH_DISK_DIR, default
+// /tmp) and removed at the end. Search/warm runs with the folders in the
+// page cache; Search/cold drops the caches before every search, which needs
+// root (/proc/sys/vm/drop_caches), and is skipped with a note otherwise.
+// Every search runs without a time limit, so the figure is the whole walk;
+// the program cuts a search at kLookoutMilliseconds, the target here.
+
+#include "IterationCounters.h"
+#include "app/DataFileLookout.h"
+#include "config/DataFileSearch.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace karuvel::bench {
+namespace {
+
+const QString kName = QStringLiteral("MakeData.s11");
+constexpr int kProtonPrefixes = 45;
+
+// `count` empty files named <stem><n><suffix> in `folder`, as hard links of
+// one file, which is quicker to lay out than as many files.
+void Fill(const QString& folder, const char* stem, int count, const char* suffix,
+          const QByteArray& original) {
+  QDir().mkpath(folder);
+  const QByteArray base = QFile::encodeName(folder) + '/' + stem;
+  for (int n = 0; n < count; ++n) {
+    const QByteArray path = base + QByteArray::number(n) + suffix;
+    if (::link(original.constData(), path.constData()) != 0 && errno != EEXIST) {
+      std::perror(path.constData());
+    }
+  }
+}
+
+// One prefix: drive_c/windows of about 20,000 files, and what Wine makes
+// beside it.
+void LayOutPrefix(const QString& prefix, const QByteArray& original) {
+  const QString windows = prefix + QStringLiteral("/drive_c/windows");
+  Fill(windows + QStringLiteral("/system32"), "lib", 7000, ".dll", original);
+  Fill(windows + QStringLiteral("/system32/drivers"), "drv", 300, ".sys", original);
+  Fill(windows + QStringLiteral("/syswow64"), "lib", 6000, ".dll", original);
+  for (int n = 0; n < 250; ++n) {
+    Fill(windows + QStringLiteral("/winsxs/x86_assembly_%1").arg(n), "part", 24, ".dll", original);
+  }
+  Fill(windows + QStringLiteral("/Fonts"), "font", 200, ".ttf", original);
+  Fill(windows + QStringLiteral("/inf"), "setup", 400, ".inf", original);
+  Fill(windows, "file", 100, ".exe", original);
+  const QString driveC = prefix + QStringLiteral("/drive_c");
+  for (const char* program : {"Program Files", "Program Files (x86)"}) {
+    for (const char* sub : {"Common Files/System", "Internet Explorer", "Windows Media Player",
+                            "Windows NT/Accessories"}) {
+      Fill(driveC + u'/' + QLatin1String(program) + u'/' + QLatin1String(sub), "file", 3, ".exe",
+           original);
+    }
+  }
+  Fill(driveC + QStringLiteral("/ProgramData/Microsoft/Windows/Start Menu/Programs"), "link", 5,
+       ".lnk", original);
+  for (const char* sub : {"AppData/Local/Temp", "AppData/LocalLow",
+                          "AppData/Roaming/Microsoft/Windows/Start Menu/Programs", "Desktop",
+                          "Documents", "Downloads", "Music", "Pictures", "Videos", "Temp"}) {
+    QDir().mkpath(driveC + QStringLiteral("/users/steamuser/") + QLatin1String(sub));
+  }
+  for (const char* sub : {"Desktop", "Documents", "Music", "Pictures", "Videos"}) {
+    QDir().mkpath(driveC + QStringLiteral("/users/Public/") + QLatin1String(sub));
+  }
+  QDir().mkpath(prefix + QStringLiteral("/dosdevices"));
+  QFile::link(QStringLiteral("../drive_c"), prefix + QStringLiteral("/dosdevices/c:"));
+  QFile::link(QStringLiteral("/"), prefix + QStringLiteral("/dosdevices/z:"));
+  for (const char* registry : {"system.reg", "user.reg", "userdef.reg"}) {
+    QFile(prefix + u'/' + QLatin1String(registry)).open(QIODevice::WriteOnly);
+  }
+}
+
+class PlayersHome {
+ public:
+  PlayersHome() : dir_(QDir(DiskFolder()).filePath(QStringLiteral("karuvel-search-XXXXXX"))) {
+    if (!dir_.isValid()) return;
+    const QByteArray original = QFile::encodeName(dir_.filePath(QStringLiteral("original")));
+    QFile(QString::fromUtf8(original)).open(QIODevice::WriteOnly);
+    const QString steam = Home() + QStringLiteral("/.local/share/Steam");
+    QDir().mkpath(Home() + QStringLiteral("/.steam"));
+    QFile::link(steam, Home() + QStringLiteral("/.steam/steam"));
+    Fill(steam + QStringLiteral("/steamapps/common/Strategy"), "asset", 200, ".bin", original);
+    for (int n = 0; n < 10; ++n) {
+      Fill(steam + QStringLiteral("/steamapps/common/Strategy/Data%1").arg(n), "part", 10, ".bin",
+           original);
+    }
+    QStringList prefixes;
+    for (int n = 0; n < kProtonPrefixes; ++n) {
+      prefixes << steam + QStringLiteral("/steamapps/compatdata/%1/pfx").arg(100000 + n);
+    }
+    for (const char* prefix : {".wine", ".local/share/bottles/bottles/Strategy",
+                               ".local/share/bottles/bottles/Other", "Games/strategy",
+                               "Games/other"}) {
+      prefixes << Home() + u'/' + QLatin1String(prefix);
+    }
+    // One file to link to per prefix: a file takes at most 65,000 links.
+    for (qsizetype n = 0; n < prefixes.size(); ++n) {
+      const QString own = dir_.filePath(QStringLiteral("original%1").arg(n));
+      QFile(own).open(QIODevice::WriteOnly);
+      LayOutPrefix(prefixes[n], QFile::encodeName(own));
+    }
+    const QString save = QStringLiteral(
+        "/steamapps/compatdata/100007/pfx/drive_c/users/steamuser/Documents/Maker/Strategy/Save/");
+    QDir().mkpath(steam + save);
+    QFile(steam + save + kName).open(QIODevice::WriteOnly);
+    const QString game =
+        Home() + QStringLiteral("/.wine/drive_c/Program Files (x86)/Maker/Strategy/Data/");
+    QDir().mkpath(game);
+    QFile(game + kName).open(QIODevice::WriteOnly);
+    ready_ = true;
+  }
+
+  bool ready() const { return ready_; }
+  QString Home() const { return dir_.filePath(QStringLiteral("home")); }
+
+ private:
+  static QString DiskFolder() {
+    const QString value = qEnvironmentVariable("KARUVEL_BENCH_DISK_DIR");
+    return value.isEmpty() ? QStringLiteral("/tmp") : value;
+  }
+
+  QTemporaryDir dir_;
+  bool ready_ = false;
+};
+
+// Laid out by the first benchmark that runs, so that a filter that leaves
+// both out costs nothing.
+std::unique_ptr<PlayersHome> home;
+
+void LayOutOnce() {
+  if (home) return;
+  const auto start = std::chrono::steady_clock::now();
+  home = std::make_unique<PlayersHome>();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  std::fprintf(stderr, "data_file_search: home of 50 prefixes laid out in %.1f s\n", took.count());
+}
+
+bool DropCaches() {
+  ::sync();
+  const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY);
+  if (fd < 0) return false;
+  const bool dropped = ::write(fd, "3\n", 2) == 2;
+  ::close(fd);
+  return dropped;
+}
+
+void Search(benchmark::State& st, bool cold) {
+  LayOutOnce();
+  if (!home->ready()) {
+    st.SkipWithError("the home could not be laid out");
+    return;
+  }
+  if (cold && !DropCaches()) {
+    st.SkipWithError("cold cache: /proc/sys/vm/drop_caches cannot be written (needs root)");
+    return;
+  }
+  std::vector<double> seconds;
+  DataFileSearchResult result;
+  for (auto _ : st) {
+    if (cold) {
+      st.PauseTiming();
+      DropCaches();
+      st.ResumeTiming();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    result = SearchForDataFile(kName, home->Home(), {}, {});
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    st.SetIterationTime(elapsed.count());
+    seconds.push_back(elapsed.count());
+  }
+  if (result.finds.size() != 2) {
+    st.SkipWithError("the search did not find both files");
+    return;
+  }
+  ReportIterationTimes(st, std::move(seconds), kLookoutMilliseconds);
+  st.counters["folders_listed"] = result.foldersListed;
+}
+
+}  // namespace
+}  // namespace karuvel::bench
+
+int main(int argc, char** argv) {
+  using namespace karuvel::bench;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RegisterBenchmark("Search/warm", [](benchmark::State& st) { Search(st, false); })
+      ->UseManualTime()
+      ->Iterations(50)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Search/cold", [](benchmark::State& st) { Search(st, true); })
+      ->UseManualTime()
+      ->Iterations(5)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  home.reset();
+  return 0;
+}
