@@ -5,6 +5,7 @@
 #include "app/MainController.h"
 #include "app/QtJapanese.h"
 #include "app/frmMain.h"
+#include "platform/FileSystem.h"
 #include "platform/FontConfiguration.h"
 #include "platform/TickSource.h"
 #include "platform/widgets/QtUserPrompts.h"
@@ -33,12 +34,19 @@ int RunWindow(int argc, char** argv) {
   if (!InstallQtJapanese(&untranslated)) WriteTo(stderr, untranslated + u'\n');
 
   ProgramState state;
-  state.ProgramFolder = QCoreApplication::applicationDirPath();
   frmMain form;
   QtUserPrompts windowPrompts(&form);
   ConsolePrompts consolePrompts;
   const bool headless = ConsolePrompts::PlatformIsHeadless(QGuiApplication::platformName());
   UserPrompts& prompts = headless ? static_cast<UserPrompts&>(consolePrompts) : windowPrompts;
+  QString folderError;
+  const std::optional<QString> programFolder = ProgramFolderPath(argv[0], &folderError);
+  if (!programFolder) {
+    WriteTo(stderr, folderError + u'\n');
+    if (!headless) prompts.ShowErrorBox(kErrorBoxTitle, folderError);
+    return 1;
+  }
+  state.ProgramFolder = *programFolder;
   SystemTickSource ticks;
   MainController controller(form, state, prompts, ticks);
 

@@ -3,8 +3,12 @@
 #include "platform/PosixFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace karuvel {
@@ -18,7 +22,63 @@ bool Fits(const QFileInfo& info, FileKind kind) {
   return kind == FileKind::Any || (info.isFile() && !info.isHidden());
 }
 
+// The text of a name from the system, when it gives back the same bytes.
+std::optional<QString> LosslessName(const QByteArray& bytes) {
+  QString name = QFile::decodeName(bytes);
+  if (QFile::encodeName(name) != bytes) return std::nullopt;
+  return name;
+}
+
 }  // namespace
+
+std::optional<QString> ProgramFolderPath(const char* argv0, QString* error) {
+  QByteArray executable(PATH_MAX + 1, Qt::Uninitialized);
+  const ssize_t length = ::readlink("/proc/self/exe", executable.data(), size_t(executable.size()));
+  if (length > 0 && length < executable.size()) {
+    executable.truncate(length);
+  } else if (char* resolved = argv0 ? ::realpath(argv0, nullptr) : nullptr) {
+    // No /proc: the name the program was started by, where it holds a folder.
+    executable = resolved;
+    ::free(resolved);
+  } else {
+    if (error) {
+      *error = QStringLiteral("プログラムのフォルダが分かりません : %1")
+                   .arg(argv0 ? QFile::decodeName(argv0) : QString());
+    }
+    return std::nullopt;
+  }
+  return FolderPathOfExecutable(executable, error);
+}
+
+std::optional<QString> FolderPathOfExecutable(const QByteArray& executable, QString* error) {
+  const qsizetype slash = executable.lastIndexOf('/');
+  const QByteArray folder = slash == 0 ? QByteArray("/") : executable.left(slash);
+  if (slash < 0 || folder.isEmpty()) {
+    if (error)
+      *error = QStringLiteral("プログラムのフォルダが分かりません : %1")
+                   .arg(QFile::decodeName(executable));
+    return std::nullopt;
+  }
+  if (std::optional<QString> name = LosslessName(folder)) return name;
+
+  const QString unreadable = QStringLiteral(
+                                 "プログラムのフォルダ名を読み取れません(UTF-8 ではない名前です)。"
+                                 "フォルダの名前を付け直してください : %1")
+                                 .arg(QFile::decodeName(folder));
+  // Held open for the whole run: the folder is reached through it.
+  const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  struct stat byFd {
+  }, byName{};
+  const QString viaFd = QStringLiteral("/proc/self/fd/%1").arg(fd);
+  if (fd < 0 || ::fstat(fd, &byFd) != 0 ||
+      ::stat(QFile::encodeName(viaFd).constData(), &byName) != 0 || byFd.st_dev != byName.st_dev ||
+      byFd.st_ino != byName.st_ino) {
+    if (fd >= 0) ::close(fd);
+    if (error) *error = unreadable;
+    return std::nullopt;
+  }
+  return viaFd;
+}
 
 QString JoinPath(const QString& folder, const QString& name) {
   if (folder.endsWith(kSeparator)) return folder + name;

@@ -22,6 +22,19 @@ QString JoinPath(const QString& folder, const QString& name);
 // nullopt when the path has no separator.
 std::optional<QString> FolderOfPath(const QString& path);
 
+// The folder of the running program, found from the bytes the system names
+// its executable with (/proc/self/exe, else `argv0`), without a round trip
+// through text that could lose them. nullopt, with the reason in *error,
+// when the folder cannot be found or reached.
+std::optional<QString> ProgramFolderPath(const char* argv0, QString* error);
+
+// The folder of the executable at `executable` (the system's bytes), as a
+// path the functions here can use. A folder whose name has no text form
+// (bytes that are not UTF-8, such as a Shift-JIS name unpacked from an
+// archive) is opened once and named through /proc/self/fd for the rest of
+// the run; where that cannot work, nullopt says that the name cannot be read.
+std::optional<QString> FolderPathOfExecutable(const QByteArray& executable, QString* error);
+
 enum class FileKind { Any, RegularOnly };
 
 // Looks for `name` in `folder`, letter case ignored; an exact match wins,

@@ -1,6 +1,7 @@
 #include "platform/PosixFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -43,13 +44,27 @@ QString FolderOf(const QString& path) {
 }
 
 // The file a path names after every symbolic link; the path itself when it
-// names nothing yet.
+// names nothing yet. Where the real name has no text form (a folder reached
+// through /proc/self/fd because its name is not UTF-8), only the links at
+// the path's end are followed, as far as their targets can be held as text.
 QString RealFile(const QString& path) {
   char* resolved = ::realpath(Encoded(path).constData(), nullptr);
   if (!resolved) return path;
-  const QString real = QFile::decodeName(resolved);
+  const QByteArray bytes(resolved);
   ::free(resolved);
-  return real;
+  const QString real = QFile::decodeName(bytes);
+  if (Encoded(real) == bytes) return real;
+  QString current = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(Encoded(current).constData(), target, sizeof target);
+    if (length <= 0 || length >= ssize_t(sizeof target)) break;
+    const QByteArray link(target, qsizetype(length));
+    const QString next = QFile::decodeName(link);
+    if (Encoded(next) != link) break;
+    current = next.startsWith(u'/') ? next : FolderOf(current) + u'/' + next;
+  }
+  return current;
 }
 
 constexpr int kTailLength = 8;

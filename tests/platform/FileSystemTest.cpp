@@ -1,9 +1,13 @@
 #include "platform/FileSystem.h"
+#include "platform/ProfileFile.h"
 
 #include "FilesInFolder.h"
 #include "TestFiles.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -170,6 +174,82 @@ TEST_F(FilesInFolder, FailedReplacementLeavesTheTargetAsItWas) {
   QString error;
   EXPECT_FALSE(CopyFileReplacing(data, absent, &error));
   EXPECT_FALSE(QFile::exists(absent));
+}
+
+// The program's folder is found from the system's bytes. A folder named in
+// raw Shift-JIS (unpacked from a Japanese archive) has no text form; it is
+// still found, read and written, a link in it included, and nothing but
+// what was written changes.
+TEST_F(FilesInFolder, ProgramFolderFromTheSystemsBytes) {
+  const QByteArray root = QFile::encodeName(dir.path());
+  struct Case {
+    const char* what;
+    QByteArray folderName;
+    bool reachedThroughProc;
+  };
+  const Case cases[] = {
+      {"UTF-8", "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0", false},  // ゲーム
+      {"raw Shift-JIS", "\x83\x51\x81\x5B\x83\x80", true},       // ゲーム
+  };
+  const auto bytesAt = [](const QByteArray& path) {
+    QByteArray bytes(4096, '\0');
+    const int fd = ::open(path.constData(), O_RDONLY);
+    const ssize_t got = fd < 0 ? -1 : ::read(fd, bytes.data(), size_t(bytes.size()));
+    if (fd >= 0) ::close(fd);
+    return got < 0 ? QByteArray("(unreadable)") : bytes.left(got);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray folder = root + '/' + c.folderName;
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const QByteArray ini = "[PATH]\r\nB_FILENAME=names.txt\r\n";
+    for (const char* name : {"/real.ini", "/San11.ini"}) {
+      const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::write(fd, ini.constData(), size_t(ini.size())), ini.size());
+      ::close(fd);
+    }
+    ASSERT_EQ(::symlink("real.ini", (folder + "/linked.ini").constData()), 0);
+
+    QString error;
+    const std::optional<QString> path = FolderPathOfExecutable(folder + "/karuvel", &error);
+    ASSERT_TRUE(path) << error.toStdString();
+    EXPECT_EQ(path->startsWith(QStringLiteral("/proc/self/fd/")), c.reachedThroughProc);
+    const std::optional<QString> config =
+        FindFileIgnoreCase(*path, QStringLiteral("SAN11.INI"), FileKind::RegularOnly);
+    ASSERT_TRUE(config);
+    char buffer[64];
+    EXPECT_EQ(
+        GetPrivateProfileString("PATH", "B_FILENAME", "", buffer, sizeof buffer, *config, &error),
+        9u)
+        << error.toStdString();
+    EXPECT_EQ(QByteArray(buffer), "names.txt");
+    for (const char* name : {"San11.ini", "linked.ini"}) {
+      ASSERT_TRUE(WritePrivateProfileString("PATH", "FILEPATH", QByteArrayView("/data"),
+                                            JoinPath(*path, QString::fromLatin1(name)), &error))
+          << name << ": " << error.toStdString();
+    }
+    const QByteArray written = ini + "FILEPATH=/data\r\n";
+    EXPECT_EQ(bytesAt(folder + "/San11.ini"), written);
+    EXPECT_EQ(bytesAt(folder + "/real.ini"), written);
+    char link[64] = {};
+    EXPECT_EQ(::readlink((folder + "/linked.ini").constData(), link, sizeof link - 1), 8);
+    EXPECT_STREQ(link, "real.ini");
+    EXPECT_EQ(
+        QDir(*path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                              QDir::Name),
+        (QStringList{QStringLiteral("San11.ini"), QStringLiteral("linked.ini"),
+                     QStringLiteral("real.ini")}));
+  }
+
+  QString error;
+  EXPECT_EQ(FolderPathOfExecutable("/karuvel", &error), QStringLiteral("/"));
+  EXPECT_FALSE(FolderPathOfExecutable("karuvel", &error));
+  EXPECT_TRUE(error.startsWith(QStringLiteral("プログラムのフォルダが分かりません")))
+      << error.toStdString();
+  const std::optional<QString> running = ProgramFolderPath(nullptr, &error);
+  ASSERT_TRUE(running) << error.toStdString();
+  EXPECT_TRUE(QFileInfo(*running).isDir());
 }
 
 }  // namespace
