@@ -32,4 +32,24 @@ QString ConsolePrompts::ShowOpenFileDialog(const QString& title, const QString&,
   return {};
 }
 
+QString ConsolePrompts::ChooseTableFile(const QString& title, const QString&, const QString&,
+                                        bool) {
+  WriteLine(title + QStringLiteral(": no display to choose a file on"));
+  return {};
+}
+
+bool ConsolePrompts::ShowReport(const QString& title, const QString& question,
+                                const QStringList& lines, bool canGoOn) {
+  WriteLine(title + QStringLiteral(": ") + question);
+  for (const QString& line : lines) WriteLine(line);
+  if (canGoOn) WriteLine(QStringLiteral("-> Cancel (no display)"));
+  return false;
+}
+
+int ConsolePrompts::PickFromList(const QString& title, const QString& label, const QStringList&,
+                                 int) {
+  WriteLine(title + QStringLiteral(": ") + label + QStringLiteral(" -> Cancel (no display)"));
+  return -1;
+}
+
 }  // namespace karuvel

@@ -19,6 +19,13 @@ class ConsolePrompts final : public UserPrompts {
   bool AskYesNo(const QString& title, const QString& text) override;
   QString ShowOpenFileDialog(const QString& title, const QString& filterDescription,
                              const QString& fileName, const OpenFilePlaces& places = {}) override;
+  QString ChooseTableFile(const QString& title, const QString& folder,
+                          const QString& suggestedName, bool forSaving) override;
+  // Writes the report to stderr; nothing goes on without a display.
+  bool ShowReport(const QString& title, const QString& question, const QStringList& lines,
+                  bool canGoOn) override;
+  int PickFromList(const QString& title, const QString& label, const QStringList& entries,
+                   int current) override;
 };
 
 }  // namespace karuvel

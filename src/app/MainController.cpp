@@ -3,6 +3,7 @@
 #include "app/ProgramFiles.h"
 #include "app/SaveLog.h"
 #include "app/TimeCount.h"
+#include "app/TableCommands.h"
 #include "app/frmMain.h"
 #include "datafile/RecordLayout.h"
 #include "editor/MessageLog.h"
@@ -42,6 +43,19 @@ class WatchingPrompts final : public UserPrompts {
     return path;
   }
 
+  QString ChooseTableFile(const QString& title, const QString& folder,
+                          const QString& suggestedName, bool forSaving) override {
+    return inner_.ChooseTableFile(title, folder, suggestedName, forSaving);
+  }
+  bool ShowReport(const QString& title, const QString& question, const QStringList& lines,
+                  bool canGoOn) override {
+    return inner_.ShowReport(title, question, lines, canGoOn);
+  }
+  int PickFromList(const QString& title, const QString& label, const QStringList& entries,
+                   int current) override {
+    return inner_.PickFromList(title, label, entries, current);
+  }
+
   int errorBoxes = 0;
   int cancelledDialogs = 0;
 
@@ -67,6 +81,8 @@ MainController::MainController(frmMain& form, ProgramState& state, UserPrompts& 
   connect(form_.Command4, &QPushButton::clicked, this, &MainController::Command4_Click);
   connect(form_.Command2, &QPushButton::clicked, this, &MainController::Command2_Click);
   connect(&form_, &frmMain::functionKeyReleased, this, &MainController::Form_KeyUp);
+  table_ = std::make_unique<TableCommands>(form_, state_, prompts_, *log_, *editor_,
+                                           [this] { Command4_Click(); });
 }
 
 MainController::~MainController() = default;

@@ -16,6 +16,7 @@ namespace karuvel {
 class frmMain;
 class MessageLog;
 class OfficerEditor;
+class TableCommands;
 class TickSource;
 class UserPrompts;
 
@@ -49,6 +50,7 @@ class MainController : public QObject {
 
   MessageLog& log() { return *log_; }
   OfficerEditor& editor() { return *editor_; }
+  TableCommands& table() { return *table_; }
 
  private:
   void lstBusyo_Click(int row);
@@ -60,6 +62,7 @@ class MainController : public QObject {
   TickSource& ticks_;
   std::unique_ptr<MessageLog> log_;
   std::unique_ptr<OfficerEditor> editor_;
+  std::unique_ptr<TableCommands> table_;
   bool listsRebuilding_ = false;
 };
 

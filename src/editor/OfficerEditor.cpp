@@ -115,6 +115,13 @@ int16_t OfficerEditor::ValidateInput() {
 }
 
 int16_t OfficerEditor::GatherRecord() {
+  if (const std::optional<QString> failure = EncodeRecord(ControlFields(), recordBuffer_)) {
+    return failures_.Fail(*failure);
+  }
+  return 0;
+}
+
+OfficerFields OfficerEditor::ControlFields() const {
   OfficerFields fields;
   GetTexts(form_.txtName, fields.txtName);
   GetTexts(form_.txtParam, fields.txtParam);
@@ -130,11 +137,7 @@ int16_t OfficerEditor::GatherRecord() {
   fields.optOnsei = form_.optOnseiGroup->checkedIndex();
   fields.optKuchou = form_.optKuchouGroup->checkedIndex();
   fields.optKanshitsu = form_.optKanshitsuGroup->checkedIndex();
-
-  if (const std::optional<QString> failure = EncodeRecord(fields, recordBuffer_)) {
-    return failures_.Fail(*failure);
-  }
-  return 0;
+  return fields;
 }
 
 }  // namespace karuvel

@@ -5,6 +5,7 @@
 // preview and the relations panel to the window's controls.
 
 #include "datafile/FileFormat.h"
+#include "datafile/RecordLayout.h"
 #include "state/FailureState.h"
 
 #include <QObject>
@@ -49,6 +50,10 @@ class OfficerEditor : public QObject {
   // -1 with the failure's description at the first field that cannot be
   // written; the fields before it stay written.
   int16_t GatherRecord();
+
+  // The fields as the controls hold them, 寿命 left out: what GatherRecord
+  // writes.
+  OfficerFields ControlFields() const;
 
   FieldRules& rules() { return *rules_; }
   RelationsPanel& relations() { return *relations_; }

@@ -1,5 +1,6 @@
 #pragma once
-// The modal things the program shows: message boxes and the open-file dialog.
+// The modal things the program shows: message boxes, the file dialogs, the
+// report before a table is written and the list a slot is picked from.
 // The real implementation (platform/widgets) uses Qt; tests pass a scripted one.
 
 #include <QString>
@@ -30,6 +31,24 @@ class UserPrompts {
   virtual QString ShowOpenFileDialog(const QString& title, const QString& filterDescription,
                                      const QString& fileName,
                                      const OpenFilePlaces& places = {}) = 0;
+
+  // Modal file dialog for a table file (*.csv) that opens in `folder`: an
+  // existing file to read, or (forSaving) a name to write, `suggestedName`
+  // filled in and a question before an existing file is replaced. Returns
+  // the chosen path, or an empty text when the user cancels.
+  virtual QString ChooseTableFile(const QString& title, const QString& folder,
+                                  const QString& suggestedName, bool forSaving) = 0;
+
+  // A report to read before anything happens: `question` above `lines` in a
+  // box that scrolls. With `canGoOn` an OK button (true) and a Cancel button;
+  // without, one Close button (false).
+  virtual bool ShowReport(const QString& title, const QString& question,
+                          const QStringList& lines, bool canGoOn) = 0;
+
+  // A list to pick one entry from, `current` selected at first. The chosen
+  // index, or -1 when the user cancels.
+  virtual int PickFromList(const QString& title, const QString& label,
+                           const QStringList& entries, int current) = 0;
 };
 
 }  // namespace karuvel

@@ -12,9 +12,10 @@ namespace karuvel::testing {
 class ScriptedPrompts : public UserPrompts {
  public:
   struct Shown {
-    QString kind;  // "error", "question" or "open"
+    QString kind;  // "error", "question", "open", "table-file", "report" or "pick"
     QString title;
-    QString text;  // the message, or for "open" the filter description
+    QString text;  // the message; "open": the filter; "table-file": the suggested name;
+                   // "report": the question; "pick": the label
     OpenFilePlaces places = {};  // for "open": where the dialog would open
   };
 
@@ -41,6 +42,51 @@ class ScriptedPrompts : public UserPrompts {
     if (openAnswers.empty()) return QString();
     QString answer = openAnswers.front();
     openAnswers.pop_front();
+    return answer;
+  }
+
+  // Answers for the table's dialogs, used in order; when they run out, the
+  // file dialog is cancelled, a report is not gone on with and no entry is
+  // picked.
+  std::deque<QString> tableFileAnswers;
+  std::deque<bool> reportAnswers;
+  std::deque<int> pickAnswers;
+  // What the table's dialogs were given, last first at the back.
+  struct TableFileAsked {
+    QString folder;
+    QString suggestedName;
+    bool forSaving = false;
+  };
+  QList<TableFileAsked> tableFilesAsked;
+  QList<QStringList> reports;  // the lines of each report
+  QList<QStringList> pickLists;
+  QList<int> pickCurrents;
+
+  QString ChooseTableFile(const QString& title, const QString& folder,
+                          const QString& suggestedName, bool forSaving) override {
+    shown.append({QStringLiteral("table-file"), title, suggestedName, {}});
+    tableFilesAsked.append({folder, suggestedName, forSaving});
+    return Next(tableFileAnswers, QString());
+  }
+  bool ShowReport(const QString& title, const QString& question, const QStringList& lines,
+                  bool canGoOn) override {
+    shown.append({QStringLiteral("report"), title, question, {}});
+    reports.append(lines);
+    return canGoOn && Next(reportAnswers, false);
+  }
+  int PickFromList(const QString& title, const QString& label, const QStringList& entries,
+                   int current) override {
+    shown.append({QStringLiteral("pick"), title, label, {}});
+    pickLists.append(entries);
+    pickCurrents.append(current);
+    return Next(pickAnswers, -1);
+  }
+
+  template <class T>
+  static T Next(std::deque<T>& answers, T otherwise) {
+    if (answers.empty()) return otherwise;
+    T answer = answers.front();
+    answers.pop_front();
     return answer;
   }
 

@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QUrl>
 
 namespace karuvel {
@@ -89,6 +94,65 @@ QString QtUserPrompts::ShowOpenFileDialog(const QString& title, const QString& f
     return {};
   }
   return path;
+}
+
+QString QtUserPrompts::ChooseTableFile(const QString& title, const QString& folder,
+                                       const QString& suggestedName, bool forSaving) {
+  QFileDialog dialog(owner_, title);
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  dialog.setNameFilter(QStringLiteral("CSVファイル (*.") + CaseBlindPattern(QStringLiteral("csv")) +
+                       u')');
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
+  if (forSaving) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (!suggestedName.isEmpty()) dialog.selectFile(suggestedName);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.size() != 1) return {};
+  return QDir::cleanPath(chosen.front());
+}
+
+bool QtUserPrompts::ShowReport(const QString& title, const QString& question,
+                               const QStringList& lines, bool canGoOn) {
+  QDialog dialog(owner_);
+  dialog.setWindowTitle(title);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* text = new QLabel(question, &dialog);
+  text->setWordWrap(true);
+  layout->addWidget(text);
+  auto* report = new QPlainTextEdit(&dialog);
+  report->setObjectName(QStringLiteral("report"));
+  report->setReadOnly(true);
+  report->setLineWrapMode(QPlainTextEdit::NoWrap);
+  report->setPlainText(lines.join(u'\n'));
+  layout->addWidget(report);
+  auto* buttons = new QDialogButtonBox(
+      canGoOn ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel : QDialogButtonBox::Close,
+      &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  dialog.resize(640, 420);
+  return dialog.exec() == QDialog::Accepted && canGoOn;
+}
+
+int QtUserPrompts::PickFromList(const QString& title, const QString& label,
+                                const QStringList& entries, int current) {
+  QInputDialog dialog(owner_);
+  dialog.setWindowTitle(title);
+  dialog.setLabelText(label);
+  dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+  dialog.setComboBoxItems(entries);
+  if (current >= 0 && current < entries.size()) dialog.setTextValue(entries[current]);
+  if (dialog.exec() != QDialog::Accepted) return -1;
+  return int(entries.indexOf(dialog.textValue()));
 }
 
 }  // namespace karuvel

@@ -40,6 +40,22 @@ class QtUserPrompts final : public UserPrompts {
   QString ShowOpenFileDialog(const QString& title, const QString& filterDescription,
                              const QString& fileName, const OpenFilePlaces& places = {}) override;
 
+  // QFileDialog (not the native one) listing *.csv whatever the letter case.
+  // Saving: "csv" is added to a name without a suffix, and replacing an
+  // existing file is asked first (Qt's own question).
+  QString ChooseTableFile(const QString& title, const QString& folder,
+                          const QString& suggestedName, bool forSaving) override;
+
+  // A dialog with the question, the lines in a read-only text box and a
+  // QDialogButtonBox: OK and Cancel (Escape and closing answer Cancel), or
+  // Close.
+  bool ShowReport(const QString& title, const QString& question, const QStringList& lines,
+                  bool canGoOn) override;
+
+  // QInputDialog with the entries in a list.
+  int PickFromList(const QString& title, const QString& label, const QStringList& entries,
+                   int current) override;
+
  private:
   QPointer<QWidget> owner_;
 };

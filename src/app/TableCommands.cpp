@@ -1,0 +1,416 @@
+#include "app/TableCommands.h"
+
+#include "app/ProgramFiles.h"
+#include "app/SaveLog.h"
+#include "app/frmMain.h"
+#include "datafile/Backup.h"
+#include "datafile/DataFile.h"
+#include "datafile/RecordLayout.h"
+#include "editor/MessageLog.h"
+#include "editor/OfficerEditor.h"
+#include "platform/FileSystem.h"
+#include "platform/UserPrompts.h"
+#include "table/TableFiles.h"
+#include "text/Numeric.h"
+#include "widgets/ListBox.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <exception>
+
+namespace karuvel {
+
+namespace {
+
+constexpr int kFirstNewOfficer = 850;
+const QString kTableFileName = QStringLiteral("MakeData.csv");
+
+QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+QString SlotText(int slot) { return FormatThreeDigits(slot); }
+
+QString OfficerName(const RecordBytes& record) { return FamilyName(record) + GivenName(record); }
+
+// "003 山田太郎", or "006 (空き)" for an empty slot.
+QString SlotEntry(int slot, const RecordBytes& record) {
+  return SlotText(slot) + u' ' +
+         (IsUsedRecord(record) ? OfficerName(record) : QStringLiteral("(空き)"));
+}
+
+}  // namespace
+
+TableCommands::TableCommands(frmMain& form, ProgramState& state, UserPrompts* const& prompts,
+                             MessageLog& log, OfficerEditor& editor, std::function<void()> reload)
+    : form_(form),
+      state_(state),
+      prompts_(prompts),
+      log_(log),
+      editor_(editor),
+      reload_(std::move(reload)),
+      menu_(new QMenu(&form)) {
+  menu_->setObjectName(QStringLiteral("lstBusyoMenu"));
+  AddCommand(QStringLiteral("全武将を表(CSV)に書き出す..."), QKeySequence(Qt::CTRL | Qt::Key_E),
+             &TableCommands::ExportAllOfficers);
+  AddCommand(QStringLiteral("チェックした武将を表(CSV)に書き出す..."),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &TableCommands::ExportTickedOfficers);
+  AddCommand(QStringLiteral("表(CSV)から読み込む..."), QKeySequence(Qt::CTRL | Qt::Key_I),
+             &TableCommands::ImportTable);
+  menu_->addSeparator();
+  AddCommand(QStringLiteral("表示中の武将をファイルに書き出す..."),
+             QKeySequence(Qt::CTRL | Qt::Key_D), &TableCommands::ExportShownOfficer);
+  AddCommand(QStringLiteral("ファイルから武将をフォームに読み込む..."),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), &TableCommands::ImportOfficerFile);
+  menu_->addSeparator();
+  AddCommand(QStringLiteral("別の枠に保存..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+             &TableCommands::SaveIntoAnotherSlot);
+  AddCommand(QStringLiteral("バックアップからフォームに戻す"), QKeySequence(Qt::CTRL | Qt::Key_B),
+             &TableCommands::RestoreFromBackup);
+
+  form_.lstBusyo->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(form_.lstBusyo, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { menu_->popup(form_.lstBusyo->viewport()->mapToGlobal(at)); });
+  form_.lstBusyo->installEventFilter(this);
+}
+
+TableCommands::~TableCommands() = default;
+
+QAction* TableCommands::AddCommand(const QString& text, const QKeySequence& keys,
+                                   void (TableCommands::*command)()) {
+  auto* action = new QAction(text, &form_);
+  action->setShortcut(keys);
+  action->setShortcutContext(Qt::WindowShortcut);
+  action->setShortcutVisibleInContextMenu(true);
+  connect(action, &QAction::triggered, this, [this, command] { Guarded(command); });
+  // On the window too, so that the shortcut works wherever the focus is.
+  form_.addAction(action);
+  menu_->addAction(action);
+  return action;
+}
+
+bool TableCommands::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == form_.lstBusyo && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool shiftF10 = key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
+    if (shiftF10 || key->key() == Qt::Key_Menu) {
+      ShowMenuAtCurrentLine();
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void TableCommands::ShowMenuAtCurrentLine() {
+  ListBox* list = form_.lstBusyo;
+  QRect line = list->visualItemRect(list->currentItem());
+  if (!line.isValid()) line = QRect(QPoint(0, 0), QSize(1, 1));
+  menu_->popup(list->viewport()->mapToGlobal(line.bottomLeft()));
+}
+
+void TableCommands::Guarded(void (TableCommands::*command)()) {
+  try {
+    (this->*command)();
+  } catch (const std::exception& e) {
+    state_.Failures.Fail(QString::fromUtf8(e.what()));
+    log_.ShowLastError();
+  }
+}
+
+QString TableCommands::DataFilePath() {
+  if (const std::optional<QString> path = FindDataFile(state_.DataFolder)) return *path;
+  state_.Failures.LastErrorMessage =
+      JoinPath(state_.DataFolder, kDataFileName) + QStringLiteral("が見つかりません(x_x)");
+  log_.ShowLastError();
+  return {};
+}
+
+int TableCommands::SelectedSlot() {
+  const int row = form_.lstBusyo->currentRow();
+  if (row >= 0) return row + 1;
+  state_.Failures.LastErrorMessage = QStringLiteral("武将が選択されていません(x_x)");
+  log_.ShowLastError();
+  return 0;
+}
+
+bool TableCommands::BackUpFirst() {
+  QStringList lines;
+  if (BackupDataFile(state_, *prompts_, form_.windowTitle(), lines) != 0) {
+    log_.ShowLastError();
+    return false;
+  }
+  log_.Append(lines);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The table
+
+void TableCommands::ExportSlots(const std::vector<int>& slotNumbers, const QString& suggestedName) {
+  const QString dataPath = DataFilePath();
+  if (dataPath.isEmpty()) return;
+  const QString tablePath = prompts_->ChooseTableFile(QStringLiteral("表(CSV)に書き出す"),
+                                                      state_.DataFolder, suggestedName, true);
+  if (tablePath.isEmpty()) return;
+  if (ExportTable(dataPath, slotNumbers, tablePath, state_.Failures) != 0) {
+    log_.ShowLastError();
+    return;
+  }
+  const size_t count = slotNumbers.empty() ? size_t(kSlotCount) : slotNumbers.size();
+  log_.Append(QStringLiteral("表に書き出しました : %1 (%2枠)").arg(FileName(tablePath)).arg(count));
+}
+
+void TableCommands::ExportAllOfficers() { ExportSlots({}, kTableFileName); }
+
+void TableCommands::ExportTickedOfficers() {
+  // The new officers of the file are the entries 850-999 of the reference list.
+  std::vector<int> slotNumbers;
+  CheckListBox* list = form_.lstB_No;
+  for (int row = 0; row < list->count(); ++row) {
+    if (!list->isTicked(row)) continue;
+    const std::optional<int32_t> number = TextToInt32(list->entryText(row).left(3));
+    const int slot = number ? *number - kFirstNewOfficer + 1 : 0;
+    if (IsSlotNumber(slot)) slotNumbers.push_back(slot);
+  }
+  if (slotNumbers.empty()) {
+    state_.Failures.LastErrorMessage =
+        QStringLiteral("書き出す新武将(850～999)にチェックが付いていません(x_x)");
+    log_.ShowLastError();
+    return;
+  }
+  ExportSlots(slotNumbers, kTableFileName);
+}
+
+void TableCommands::ImportTable() {
+  const QString dataPath = DataFilePath();
+  if (dataPath.isEmpty()) return;
+  const QString tablePath = prompts_->ChooseTableFile(QStringLiteral("表(CSV)から読み込む"),
+                                                      state_.DataFolder, QString(), false);
+  if (tablePath.isEmpty()) return;
+  TableImport plan;
+  if (PlanImport(dataPath, tablePath, plan, state_.Failures) != 0) {
+    log_.ShowLastError();
+    return;
+  }
+  const QString title = QStringLiteral("表(CSV)から読み込む : ") + FileName(tablePath);
+  if (!plan.fileError.isEmpty()) {
+    prompts_->ShowReport(title, QStringLiteral("武将の表として読めません。何も書き込みません。"),
+                         {plan.fileError}, false);
+    state_.Failures.LastErrorMessage = FileName(tablePath) +
+                                       QStringLiteral("を読み込めませんでした : ") +
+                                       plan.fileError + QStringLiteral("(x_x)");
+    log_.ShowLastError();
+    return;
+  }
+  const QStringList report = TableImportReport(plan);
+  if (plan.changes.empty()) {
+    prompts_->ShowReport(title, QStringLiteral("書き込む武将はいません。何も書き込みません。"),
+                         report, false);
+    log_.Append(QStringLiteral("表から書き込む武将はいませんでした : ") + FileName(tablePath));
+    return;
+  }
+  const QString question = QStringLiteral(
+                               "次のとおり%1人をデータファイルに書き込みます。よろしいですか。"
+                               "書き込んだ後、一覧と表示中の武将を読み込み直します。")
+                               .arg(plan.changes.size());
+  if (!prompts_->ShowReport(title, question, report, true)) {
+    log_.Append(QStringLiteral("表の読み込みをやめました : ") + FileName(tablePath));
+    return;
+  }
+  if (!BackUpFirst()) return;
+
+  std::vector<int> written;
+  const int16_t result = WriteTableChanges(dataPath, plan.changes, state_.Failures, written);
+  QStringList lines;
+  for (const SlotChange& change : plan.changes) {
+    if (std::find(written.begin(), written.end(), change.slot) == written.end()) continue;
+    lines.append(SaveLogLine(FamilyName(change.after), GivenName(change.after)) +
+                 QStringLiteral(" (%1番目の枠)").arg(change.slot));
+    const QString relations =
+        NewOfficerRelationsLine(QStringLiteral("%1番目の枠の%2").arg(change.slot).arg(change.name),
+                                change.newOfficerRelations);
+    if (!relations.isEmpty()) lines.append(relations);
+  }
+  log_.Append(lines);
+  if (result != 0) {
+    log_.ShowLastError();
+    log_.Append(QStringLiteral("表から%1人を書き込んだところで止まりました。残りの枠はそのままです")
+                    .arg(written.size()));
+  } else {
+    log_.Append(QStringLiteral("表から読み込みました : %1 (%2人を保存)")
+                    .arg(FileName(tablePath))
+                    .arg(written.size()));
+  }
+  if (!written.empty()) reload_();
+}
+
+// ---------------------------------------------------------------------------
+// One officer
+
+void TableCommands::ExportShownOfficer() {
+  const int slot = SelectedSlot();
+  if (slot == 0) return;
+  // What a save would write: the same checks, the same fields.
+  if (editor_.ValidateInput() != 0) {
+    log_.ShowLastError();
+    return;
+  }
+  RecordBytes record = state_.RecordBuffer;
+  if (const std::optional<QString> failure = EncodeRecord(editor_.ControlFields(), record)) {
+    state_.Failures.Fail(*failure);
+    log_.ShowLastError();
+    return;
+  }
+  const QString tablePath =
+      prompts_->ChooseTableFile(QStringLiteral("武将をファイルに書き出す"), state_.DataFolder,
+                                OfficerName(record) + QStringLiteral(".csv"), true);
+  if (tablePath.isEmpty()) return;
+  if (WriteTableFile(tablePath, ExportOfficerTable({{slot, record}}), state_.Failures) != 0) {
+    log_.ShowLastError();
+    return;
+  }
+  log_.Append(QStringLiteral("武将を書き出しました : %1 (%2)")
+                  .arg(OfficerName(record), FileName(tablePath)));
+}
+
+void TableCommands::ImportOfficerFile() {
+  const int slot = SelectedSlot();
+  if (slot == 0) return;
+  if (!state_.RecordBufferValid) {
+    state_.Failures.LastErrorMessage =
+        QStringLiteral("読み込んだ武将データがないため、フォームに読み込めません(x_x)");
+    log_.ShowLastError();
+    return;
+  }
+  const QString tablePath = prompts_->ChooseTableFile(QStringLiteral("ファイルから武将を読み込む"),
+                                                      state_.DataFolder, QString(), false);
+  if (tablePath.isEmpty()) return;
+  QByteArray bytes;
+  if (ReadTableFile(tablePath, bytes, state_.Failures) != 0) {
+    log_.ShowLastError();
+    return;
+  }
+  const OfficerFileRead read = ReadOfficerFile(bytes, state_.RecordBuffer);
+  const QStringList report = OfficerFileReport(read);
+  if (!read.fileError.isEmpty() || !read.officer.refused.empty()) {
+    prompts_->ShowReport(QStringLiteral("ファイルから武将を読み込む : ") + FileName(tablePath),
+                         QStringLiteral("この武将はフォームの決まりに合わないため読み込みません。"),
+                         report, false);
+    state_.Failures.LastErrorMessage =
+        FileName(tablePath) + QStringLiteral("の武将を読み込みませんでした(x_x)");
+    log_.ShowLastError();
+    return;
+  }
+  // The form shows the officer; the slot changes only when the user saves.
+  editor_.ShowRecord(read.officer.record);
+  QStringList lines{
+      QStringLiteral(
+          "ファイルから読み込みました : %1 (%2)。保存するまでデータファイルは変わりません")
+          .arg(OfficerName(read.officer.record), FileName(tablePath))};
+  lines.append(report);
+  const QString relations =
+      NewOfficerRelationsLine(OfficerName(read.officer.record), read.newOfficerRelations);
+  if (!relations.isEmpty()) lines.append(relations);
+  log_.Append(lines);
+}
+
+void TableCommands::SaveIntoAnotherSlot() {
+  const int shown = SelectedSlot();
+  if (shown == 0) return;
+  if (editor_.ValidateInput() != 0) {
+    log_.ShowLastError();
+    return;
+  }
+  const OfficerFields fields = editor_.ControlFields();
+  const QString dataPath = DataFilePath();
+  if (dataPath.isEmpty()) return;
+  std::vector<RecordBytes> records;
+  if (ReadAllSlots(dataPath, records, state_.Failures) != 0) {
+    log_.ShowLastError();
+    return;
+  }
+  QStringList entries;
+  for (int n = 1; n <= kSlotCount; ++n) entries.append(SlotEntry(n, records[size_t(n - 1)]));
+  const int picked =
+      prompts_->PickFromList(QStringLiteral("別の枠に保存"),
+                             QStringLiteral("保存先の枠を選んでください"), entries, shown - 1);
+  if (picked < 0 || picked >= kSlotCount) return;
+  const int target = picked + 1;
+  RecordBytes record = records[size_t(picked)];
+  if (IsUsedRecord(record) &&
+      !prompts_->AskYesNo(form_.windowTitle(),
+                          QStringLiteral("%1番目の枠の「%2」に上書きしますが、よろしいですか")
+                              .arg(target)
+                              .arg(OfficerName(record)))) {
+    return;
+  }
+  // The slot's own bytes stay; the form's fields go over them.
+  if (const std::optional<QString> failure = EncodeRecord(fields, record)) {
+    state_.Failures.Fail(*failure);
+    log_.ShowLastError();
+    return;
+  }
+  if (!BackUpFirst()) return;
+  if (WriteSlot(dataPath, int16_t(target), record, state_.Failures) != 0) {
+    log_.ShowLastError();
+    return;
+  }
+  if (target == shown) state_.RecordBuffer = record;
+  QStringList lines{SaveLogLine(FamilyName(record), GivenName(record)) +
+                    QStringLiteral(" (%1番目の枠)").arg(target)};
+  if (target != shown) {
+    const QString relations = NewOfficerRelationsLine(
+        QStringLiteral("%1番目の枠の%2").arg(target).arg(OfficerName(record)),
+        NewOfficerRelations(fields));
+    if (!relations.isEmpty()) lines.append(relations);
+  }
+  log_.Append(lines);
+}
+
+void TableCommands::RestoreFromBackup() {
+  const int slot = SelectedSlot();
+  if (slot == 0) return;
+  const BackupTarget backup = FindBackupTarget(state_.DataFolder);
+  if (!backup.exists) {
+    state_.Failures.LastErrorMessage = QStringLiteral("バックアップファイル(%1)がありません(x_x)")
+                                           .arg(kBackupPrefix + kDataFileName);
+    log_.ShowLastError();
+    return;
+  }
+  QString error;
+  const std::optional<int64_t> length = FileLength(backup.path, &error);
+  if (!length) {
+    state_.Failures.Fail(QStringLiteral("バックアップファイルを読み込めませんでした : ") + error);
+    log_.ShowLastError();
+    return;
+  }
+  if (*length < qint64(kHeaderSize) + qint64(slot) * kRecordSize) {
+    state_.Failures.LastErrorMessage =
+        QStringLiteral("%1が短いため(%2 バイト)、%3番目の枠がありません(x_x)")
+            .arg(FileName(backup.path))
+            .arg(*length)
+            .arg(slot);
+    log_.ShowLastError();
+    return;
+  }
+  RecordBytes record{};
+  if (ReadSlot(backup.path, int16_t(slot), record, state_.Failures) != 0) {
+    log_.ShowLastError();
+    return;
+  }
+  if (!IsUsedRecord(record)) {
+    state_.Failures.LastErrorMessage =
+        QStringLiteral("バックアップの%1番目の枠は空きです。フォームはそのままです(x_x)").arg(slot);
+    log_.ShowLastError();
+    return;
+  }
+  editor_.ShowRecord(record);
+  log_.Append(
+      QStringLiteral(
+          "バックアップから戻しました : %1 (%2番目の枠)。保存するまでデータファイルは変わりません")
+          .arg(OfficerName(record))
+          .arg(slot));
+}
+
+}  // namespace karuvel

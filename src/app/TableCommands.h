@@ -1,0 +1,72 @@
+#pragma once
+// The officer list's context menu: the officers as a table (CSV) and back,
+// one officer to a file and back, saving the shown officer into another
+// slot, and filling the form from the backup. Every write asks the backup
+// question first and goes through the slot write of a save; nothing is
+// written without the user's say. The menu adds no control to the window:
+// it opens on the officer list with a right click, the Menu key or
+// Shift+F10, and its shortcuts work anywhere in the window.
+
+#include "app/ProgramState.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace karuvel {
+
+class frmMain;
+class MessageLog;
+class OfficerEditor;
+class UserPrompts;
+
+class TableCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  // `prompts` is read at each command (start-up watches it for a while);
+  // `reload` is the reload command, run after a table was written.
+  TableCommands(frmMain& form, ProgramState& state, UserPrompts* const& prompts, MessageLog& log,
+                OfficerEditor& editor, std::function<void()> reload);
+  ~TableCommands() override;
+
+  QMenu* menu() const { return menu_; }
+
+  void ExportAllOfficers();
+  void ExportTickedOfficers();
+  void ImportTable();
+  void ExportShownOfficer();
+  void ImportOfficerFile();
+  void SaveIntoAnotherSlot();
+  void RestoreFromBackup();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QAction* AddCommand(const QString& text, const QKeySequence& keys,
+                      void (TableCommands::*command)());
+  void ShowMenuAtCurrentLine();
+  // Runs a command, turning an unexpected failure into a log line.
+  void Guarded(void (TableCommands::*command)());
+  // The data file's path, or an empty text with the message logged.
+  QString DataFilePath();
+  // The selected slot (1-150), or 0 with the message logged.
+  int SelectedSlot();
+  // The backup question and copy, as F9 does; false when it failed (logged).
+  bool BackUpFirst();
+  void ExportSlots(const std::vector<int>& slotNumbers, const QString& suggestedName);
+
+  frmMain& form_;
+  ProgramState& state_;
+  UserPrompts* const& prompts_;
+  MessageLog& log_;
+  OfficerEditor& editor_;
+  std::function<void()> reload_;
+  QMenu* menu_ = nullptr;
+};
+
+}  // namespace karuvel

@@ -1,0 +1,376 @@
+// The officer list's context menu on the real window over the demo folder:
+// how it opens, and each of its commands down to the bytes on disk.
+
+#include "ControllerFixture.h"
+#include "ScriptedPrompts.h"
+#include "TestFiles.h"
+#include "UntouchedOffsets.h"
+#include "app/TableCommands.h"
+#include "table/Csv.h"
+#include "table/OfficerTable.h"
+#include "widgets/ListBox.h"
+#include "widgets/OptionGroup.h"
+#include "widgets/TextBox.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+
+#include <functional>
+
+namespace karuvel {
+namespace {
+
+using testing::ReadBytes;
+using testing::UntouchedOffsets;
+using testing::WriteBytes;
+
+qint64 SlotOffset(int slot) { return kHeaderSize + qint64(slot - 1) * kRecordSize; }
+
+std::vector<qint64> DifferingOffsets(const QByteArray& a, const QByteArray& b) {
+  std::vector<qint64> offsets;
+  for (qint64 i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (a[i] != b[i]) offsets.push_back(i);
+  }
+  return offsets;
+}
+
+class TableCommandsTest : public testing::ControllerFixture {
+ protected:
+  void SetUp() override {
+    ControllerFixture::SetUp();
+    ASSERT_TRUE(Start().ok);
+    original = ReadBytes(dataPath);
+    backupPath = InDir(QStringLiteral("data/BackUp_MakeData.s11"));
+  }
+  void TearDown() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  QMenu* Menu() { return controller->table().menu(); }
+
+  QAction* Action(const QString& text) {
+    for (QAction* action : Menu()->actions()) {
+      if (action->text() == text) return action;
+    }
+    ADD_FAILURE() << "no menu entry " << text.toStdString();
+    return nullptr;
+  }
+
+  // Chooses an entry as the user does: the menu opened on the list, then
+  // the entry clicked.
+  void Choose(const QString& text) {
+    form->lstBusyo->setFocus();
+    QTest::keyClick(form->lstBusyo, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Menu()->isVisible(); }));
+    QAction* action = Action(text);
+    ASSERT_NE(action, nullptr);
+    Menu()->setActiveAction(action);
+    QTest::keyClick(Menu(), Qt::Key_Return);
+    EXPECT_FALSE(Menu()->isVisible());
+  }
+
+  QByteArray original;
+  QString backupPath;
+};
+
+TEST_F(TableCommandsTest, MenuOpensOnTheListByMouseMenuKeyAndShiftF10) {
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const std::vector<std::pair<const char*, std::function<void()>>> ways{
+      {"right click",
+       [&] {
+         QWidget* viewport = form->lstBusyo->viewport();
+         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                 viewport->mapToGlobal(QPoint(10, 10)));
+         QApplication::sendEvent(viewport, &event);
+       }},
+      {"Menu key", [&] { QTest::keyClick(form->lstBusyo, Qt::Key_Menu); }},
+      {"Shift+F10", [&] { QTest::keyClick(form->lstBusyo, Qt::Key_F10, Qt::ShiftModifier); }},
+  };
+  for (const auto& [name, open] : ways) {
+    open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Menu()->isVisible(); })) << name;
+    Menu()->close();
+  }
+  // F10 alone opens nothing, and the window's own keys stay as they were.
+  QTest::keyClick(form->lstBusyo, Qt::Key_F10);
+  EXPECT_FALSE(Menu()->isVisible());
+}
+
+TEST_F(TableCommandsTest, EveryEntryShowsItsShortcut) {
+  const std::vector<std::pair<QString, QKeySequence>> entries{
+      {QStringLiteral("全武将を表(CSV)に書き出す..."), QKeySequence(Qt::CTRL | Qt::Key_E)},
+      {QStringLiteral("チェックした武将を表(CSV)に書き出す..."),
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+      {QStringLiteral("表(CSV)から読み込む..."), QKeySequence(Qt::CTRL | Qt::Key_I)},
+      {QStringLiteral("表示中の武将をファイルに書き出す..."), QKeySequence(Qt::CTRL | Qt::Key_D)},
+      {QStringLiteral("ファイルから武将をフォームに読み込む..."),
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+      {QStringLiteral("別の枠に保存..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {QStringLiteral("バックアップからフォームに戻す"), QKeySequence(Qt::CTRL | Qt::Key_B)},
+  };
+  for (const auto& [text, keys] : entries) {
+    QAction* action = Action(text);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut(), keys) << text.toStdString();
+    EXPECT_TRUE(action->isShortcutVisibleInContextMenu());
+    EXPECT_TRUE(form->actions().contains(action));
+  }
+}
+
+TEST_F(TableCommandsTest, ShortcutWorksWithTheFocusInATextBox) {
+  StartAndShow();
+  form->txtName[0]->setFocus();
+  QTest::keyClick(form->windowHandle(), Qt::Key_E, Qt::ControlModifier);
+  ASSERT_EQ(prompts.tableFilesAsked.size(), 1);
+  EXPECT_EQ(prompts.tableFilesAsked[0].folder, InDir(QStringLiteral("data")));
+  EXPECT_EQ(prompts.tableFilesAsked[0].suggestedName, QStringLiteral("MakeData.csv"));
+  EXPECT_TRUE(prompts.tableFilesAsked[0].forSaving);
+}
+
+TEST_F(TableCommandsTest, ExportsAllOrTheTickedOfficers) {
+  const QString table = InDir(QStringLiteral("officers.csv"));
+  prompts.tableFileAnswers = {table};
+  Choose(QStringLiteral("全武将を表(CSV)に書き出す..."));
+  const CsvReadResult all = ReadCsv(ReadBytes(table));
+  ASSERT_TRUE(all.table);
+  EXPECT_EQ(all.table->rows.size(), 1 + kSlotCount);
+  EXPECT_EQ(LogLines().last(), QStringLiteral("表に書き出しました : officers.csv (150枠)"));
+
+  // Nothing ticked: said, and no dialog.
+  Choose(QStringLiteral("チェックした武将を表(CSV)に書き出す..."));
+  EXPECT_EQ(LogLines().last(),
+            QStringLiteral("書き出す新武将(850～999)にチェックが付いていません(x_x)"));
+  EXPECT_EQ(prompts.tableFilesAsked.size(), 1);
+
+  // The entries 851 and 852 (slots 2 and 3), and a game officer that is no slot.
+  for (int row = 0; row < form->lstB_No->count(); ++row) {
+    const QString number = form->lstB_No->entryText(row).left(3);
+    if (number == u"851" || number == u"852" || number == u"005")
+      form->lstB_No->setTicked(row, true);
+  }
+  prompts.tableFileAnswers = {table};
+  Choose(QStringLiteral("チェックした武将を表(CSV)に書き出す..."));
+  const CsvReadResult ticked = ReadCsv(ReadBytes(table));
+  ASSERT_TRUE(ticked.table);
+  ASSERT_EQ(ticked.table->rows.size(), 3);
+  EXPECT_EQ(ticked.table->rows[1][0], QStringLiteral("2"));
+  EXPECT_EQ(ticked.table->rows[2][0], QStringLiteral("3"));
+}
+
+// An edited table through the menu: the report, the backup question, the
+// write, the log and the reloaded list; or nothing at all when the user
+// stops at the report.
+TEST_F(TableCommandsTest, ImportShowsTheReportAsksForTheBackupAndWritesTheChangedRows) {
+  const QString table = InDir(QStringLiteral("officers.csv"));
+  prompts.tableFileAnswers = {table};
+  Choose(QStringLiteral("全武将を表(CSV)に書き出す..."));
+  QList<QStringList> rows = ReadCsv(ReadBytes(table)).table->rows;
+  rows[3][rows[0].indexOf(QStringLiteral("姓"))] = QStringLiteral("李");
+  rows[3][rows[0].indexOf(QStringLiteral("配偶者"))] = QStringLiteral("900");
+  rows[4][rows[0].indexOf(QStringLiteral("統率"))] = QStringLiteral("abc");
+  ASSERT_TRUE(WriteBytes(table, WriteCsv(rows)));
+
+  struct Case {
+    const char* name;
+    bool goOn;
+  };
+  for (const Case c : {Case{"stopped at the report", false}, Case{"confirmed", true}}) {
+    // A backup exists already, so the backup question is asked.
+    ASSERT_TRUE(WriteBytes(backupPath, QByteArray("old backup")));
+    prompts.shown.clear();
+    prompts.reports.clear();
+    prompts.tableFileAnswers = {table};
+    prompts.reportAnswers = {c.goOn};
+    prompts.yesNoAnswers = {true};
+    Choose(QStringLiteral("表(CSV)から読み込む..."));
+    ASSERT_EQ(prompts.reports.size(), 1) << c.name;
+    const QString report = prompts.reports[0].join(u'\n');
+    EXPECT_TRUE(report.contains(QStringLiteral("4行目 枠3 李太郎 : 姓 山田→李, 配偶者 854→900")))
+        << report.toStdString();
+    EXPECT_TRUE(
+        report.contains(QStringLiteral("5行目 「統率」 \"abc\" : 入力できるのは数値のみです")));
+    if (!c.goOn) {
+      EXPECT_EQ(prompts.count(QStringLiteral("question")), 0);
+      EXPECT_EQ(ReadBytes(dataPath), original);
+      EXPECT_EQ(ReadBytes(backupPath), QByteArray("old backup"));
+      EXPECT_EQ(LogLines().last(), QStringLiteral("表の読み込みをやめました : officers.csv"));
+      continue;
+    }
+    // The report first, then the backup question, then the write.
+    ASSERT_EQ(prompts.shown.size(), 3);
+    EXPECT_EQ(prompts.shown[1].kind, QStringLiteral("report"));
+    EXPECT_EQ(prompts.shown[2].text,
+              QStringLiteral("現在あるバックアップファイルに上書きしちゃいますが、よろしいですか"));
+    EXPECT_EQ(ReadBytes(backupPath), original);
+    const QByteArray now = ReadBytes(dataPath);
+    const std::vector<qint64> changed = DifferingOffsets(original, now);
+    ASSERT_FALSE(changed.empty());
+    for (const qint64 at : changed) {
+      const qint64 inSlot = at - SlotOffset(3);
+      // 姓 (one character now, 00 00 after it) and 配偶者.
+      EXPECT_TRUE((inSlot >= 0 && inSlot <= 3) || inSlot == 70 || inSlot == 71) << at;
+    }
+    const QStringList log = LogLines();
+    EXPECT_TRUE(log.contains(QStringLiteral("保存しました : 李太郎 (3番目の枠)")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("3番目の枠の李太郎 : 新武将(850～999)を指す関係 配偶者 900 "
+                                    "は、元のファイルや枠での番号です。"
+                                    "別の武将を指しているかもしれません")));
+    EXPECT_TRUE(log.contains(QStringLiteral("表から読み込みました : officers.csv (1人を保存)")));
+    // The lists were read again.
+    EXPECT_EQ(form->lstBusyo->item(2)->text(), QStringLiteral("李太郎"));
+  }
+}
+
+TEST_F(TableCommandsTest, ATableThatIsNoTableOfOfficersIsReportedAndNothingIsWritten) {
+  const QString table = InDir(QStringLiteral("notes.csv"));
+  ASSERT_TRUE(WriteBytes(table, QByteArray("name,note\r\nx,y\r\n")));
+  prompts.tableFileAnswers = {table};
+  Choose(QStringLiteral("表(CSV)から読み込む..."));
+  ASSERT_EQ(prompts.reports.size(), 1);
+  EXPECT_EQ(prompts.reports[0], QStringList{QStringLiteral("「枠」の列がありません")});
+  EXPECT_EQ(LogLines().last(),
+            QStringLiteral("notes.csvを読み込めませんでした : 「枠」の列がありません(x_x)"));
+  EXPECT_EQ(ReadBytes(dataPath), original);
+  EXPECT_FALSE(QFile::exists(backupPath));
+}
+
+// A shared officer: exported from slot 3, read into the form of empty slot
+// 6, written only by the save.
+TEST_F(TableCommandsTest, OneOfficerTravelsThroughAFileIntoTheFormOfAnotherSlot) {
+  const QString file = InDir(QStringLiteral("yamada.csv"));
+  form->lstBusyo->setCurrentRow(2);
+  prompts.tableFileAnswers = {file};
+  Choose(QStringLiteral("表示中の武将をファイルに書き出す..."));
+  EXPECT_EQ(prompts.tableFilesAsked.back().suggestedName, QStringLiteral("山田太郎.csv"));
+  const CsvReadResult written = ReadCsv(ReadBytes(file));
+  ASSERT_TRUE(written.table);
+  ASSERT_EQ(written.table->rows.size(), 2);
+  EXPECT_EQ(written.table->rows[1][0], QStringLiteral("3"));
+
+  form->lstBusyo->setCurrentRow(5);
+  EXPECT_EQ(form->txtName[0]->text(), QString());
+  prompts.tableFileAnswers = {file};
+  Choose(QStringLiteral("ファイルから武将をフォームに読み込む..."));
+  EXPECT_EQ(form->txtName[0]->text(), QStringLiteral("山田"));
+  EXPECT_EQ(form->txtName[3]->text(), QStringLiteral("ヤマダタロウ"));
+  EXPECT_TRUE(LogLines().contains(
+      QStringLiteral("ファイルから読み込みました : 山田太郎 "
+                     "(yamada.csv)。保存するまでデータファイルは変わりません")));
+  EXPECT_TRUE(LogLines().last().contains(QStringLiteral("新武将(850～999)を指す関係 血縁 851")));
+  EXPECT_EQ(ReadBytes(dataPath), original);
+
+  controller->Command1_Click();
+  const QByteArray saved = ReadBytes(dataPath);
+  EXPECT_EQ(saved.mid(SlotOffset(6), 4), original.mid(SlotOffset(3), 4));
+  for (const qint64 at : DifferingOffsets(original, saved)) {
+    EXPECT_TRUE(at >= SlotOffset(6) && at < SlotOffset(7)) << at;
+  }
+}
+
+TEST_F(TableCommandsTest, SaveIntoAnotherSlotPicksAsksForAnOccupiedSlotAndKeepsItsOwnBytes) {
+  form->lstBusyo->setCurrentRow(2);  // 山田 太郎
+  form->txtParam[0]->setText(QStringLiteral("99"));
+
+  // Slot 1 holds 佐藤 一郎: asked about, and No writes nothing.
+  prompts.pickAnswers = {0};
+  prompts.yesNoAnswers = {false};
+  Choose(QStringLiteral("別の枠に保存..."));
+  ASSERT_EQ(prompts.pickLists.size(), 1);
+  EXPECT_EQ(prompts.pickLists[0].size(), kSlotCount);
+  EXPECT_EQ(prompts.pickLists[0][0], QStringLiteral("001 佐藤一郎"));
+  EXPECT_EQ(prompts.pickLists[0][5], QStringLiteral("006 (空き)"));
+  EXPECT_EQ(prompts.pickCurrents[0], 2);
+  EXPECT_EQ(prompts.shown.last().text,
+            QStringLiteral("1番目の枠の「佐藤一郎」に上書きしますが、よろしいですか"));
+  EXPECT_EQ(ReadBytes(dataPath), original);
+
+  // Slot 1 again, Yes: no backup exists yet, so none is asked about.
+  prompts.pickAnswers = {0};
+  prompts.yesNoAnswers = {true};
+  Choose(QStringLiteral("別の枠に保存..."));
+  const QByteArray now = ReadBytes(dataPath);
+  EXPECT_EQ(ReadBytes(backupPath), original);
+  for (const qint64 at : DifferingOffsets(original, now)) {
+    ASSERT_TRUE(at >= SlotOffset(1) && at < SlotOffset(2)) << at;
+    EXPECT_EQ(UntouchedOffsets().count(int(at - SlotOffset(1))), 0u) << at;
+  }
+  EXPECT_EQ(uint8_t(now[SlotOffset(1) + 113]), 99);
+  EXPECT_EQ(now.mid(SlotOffset(1), 4), original.mid(SlotOffset(3), 4));
+  EXPECT_TRUE(LogLines().contains(QStringLiteral("保存しました : 山田太郎 (1番目の枠)")));
+  EXPECT_TRUE(LogLines().last().startsWith(
+      QStringLiteral("1番目の枠の山田太郎 : 新武将(850～999)を指す関係 血縁 851")));
+  // The shown slot is as it was in the file; the form still shows slot 3.
+  EXPECT_EQ(now.mid(SlotOffset(3), kRecordSize), original.mid(SlotOffset(3), kRecordSize));
+  EXPECT_EQ(form->lstBusyo->currentRow(), 2);
+
+  // A name the checks refuse: nothing picked, nothing written.
+  form->txtName[0]->setText(QString());
+  prompts.pickLists.clear();
+  Choose(QStringLiteral("別の枠に保存..."));
+  EXPECT_TRUE(prompts.pickLists.isEmpty());
+  EXPECT_TRUE(LogLines().last().endsWith(QStringLiteral("パラメータ : 姓")));
+}
+
+TEST_F(TableCommandsTest, RestoreFillsTheFormFromTheBackupAndWritesNothing) {
+  form->lstBusyo->setCurrentRow(2);
+  const QString leadership = form->txtParam[0]->text();
+  controller->Command2_Click();  // the backup
+  form->txtParam[0]->setText(QStringLiteral("1"));
+  controller->Command1_Click();
+  const QByteArray saved = ReadBytes(dataPath);
+
+  Choose(QStringLiteral("バックアップからフォームに戻す"));
+  EXPECT_EQ(form->txtParam[0]->text(), leadership);
+  EXPECT_EQ(LogLines().last(),
+            QStringLiteral("バックアップから戻しました : 山田太郎 "
+                           "(3番目の枠)。保存するまでデータファイルは変わりません"));
+  EXPECT_EQ(ReadBytes(dataPath), saved);
+}
+
+TEST_F(TableCommandsTest, ABackupThatCannotGiveTheSlotChangesNothing) {
+  form->lstBusyo->setCurrentRow(2);
+  form->txtParam[0]->setText(QStringLiteral("1"));
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    QString message;
+  };
+  const Case cases[] = {
+      {"missing", [] {},
+       QStringLiteral("バックアップファイル(BackUp_MakeData.s11)がありません(x_x)")},
+      {"short", [&] { ASSERT_TRUE(WriteBytes(backupPath, original.left(SlotOffset(3) + 100))); },
+       QStringLiteral("BackUp_MakeData.s11が短いため(1704 バイト)、3番目の枠がありません(x_x)")},
+      {"empty slot",
+       [&] {
+         QByteArray empty = original;
+         empty.replace(SlotOffset(3), kRecordSize, QByteArray(kRecordSize, '\0'));
+         ASSERT_TRUE(WriteBytes(backupPath, empty));
+       },
+       QStringLiteral("バックアップの3番目の枠は空きです。フォームはそのままです(x_x)")},
+      {"a folder",
+       [&] {
+         QFile::remove(backupPath);
+         ASSERT_TRUE(QDir().mkpath(backupPath));
+       },
+       QString()},
+  };
+  for (const Case& c : cases) {
+    c.prepare();
+    Choose(QStringLiteral("バックアップからフォームに戻す"));
+    if (!c.message.isEmpty()) {
+      EXPECT_EQ(LogLines().last(), c.message) << c.name;
+    }
+    EXPECT_TRUE(LogLines().last().endsWith(QStringLiteral("(x_x)"))) << c.name;
+    EXPECT_EQ(form->txtParam[0]->text(), QStringLiteral("1")) << c.name;
+    EXPECT_EQ(ReadBytes(dataPath), original) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace karuvel
