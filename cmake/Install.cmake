@@ -1,15 +1,68 @@
-# The install layout: one portable Karuvel folder. The program finds its
-# San11.ini beside itself, so the folder may be moved as a whole.
+# The install layouts.
+#
+# By default one portable Karuvel folder. The program finds its San11.ini
+# beside itself, so the folder may be moved as a whole:
 #
 #   <prefix>/karuvel
 #   <prefix>/San11.ini                       never overwritten once there
+#   <prefix>/share/...                       as below
+#
+# With KARUVEL_SYSTEM_INSTALL (the Debian package, prefix /usr):
+#
+#   <prefix>/bin/karuvel
+#   <prefix>/share/karuvel/San11.ini         copied to ~/.config/karuvel/ on the first start
+#   <prefix>/share/doc/karuvel/              copyright, changelog.gz
+#   <prefix>/share/man/man1/karuvel.1.gz
+#   <prefix>/share/lintian/overrides/karuvel
+#   <prefix>/share/...                       as below
+#
+# Both:
+#
 #   <prefix>/share/applications/karuvel.desktop
 #   <prefix>/share/icons/hicolor/32x32/apps/karuvel.png
 #   <prefix>/share/icons/hicolor/scalable/apps/karuvel.svg
+#   <prefix>/share/metainfo/karuvel.metainfo.xml
 #
 # The name file is the user's own and is never installed.
 
 set(KARUVEL_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
+
+# The AppStream metainfo. Its screenshot must be a web address, which only
+# the place that publishes docs/screenshot.png can give.
+set(KARUVEL_SCREENSHOT_URL "" CACHE STRING
+    "https address of docs/screenshot.png for the AppStream metainfo (empty: no screenshot)")
+set(KARUVEL_METAINFO_SCREENSHOTS "")
+if(KARUVEL_SCREENSHOT_URL)
+  if(NOT KARUVEL_SCREENSHOT_URL MATCHES "^https://[^<>&\"' ]+$")
+    message(FATAL_ERROR "KARUVEL_SCREENSHOT_URL must be an https address: ${KARUVEL_SCREENSHOT_URL}")
+  endif()
+  file(READ ${KARUVEL_PACKAGING_DIR}/metainfo-screenshots.xml.in KARUVEL_METAINFO_SCREENSHOTS)
+  string(CONFIGURE "${KARUVEL_METAINFO_SCREENSHOTS}" KARUVEL_METAINFO_SCREENSHOTS @ONLY)
+endif()
+set(KARUVEL_METAINFO_FILE ${CMAKE_BINARY_DIR}/karuvel.metainfo.xml)
+configure_file(${KARUVEL_PACKAGING_DIR}/karuvel.metainfo.xml.in ${KARUVEL_METAINFO_FILE} @ONLY)
+install(FILES ${KARUVEL_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+
+install(FILES ${KARUVEL_PACKAGING_DIR}/icons/karuvel-32.png
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/32x32/apps RENAME karuvel.png)
+install(FILES ${KARUVEL_PACKAGING_DIR}/icons/karuvel.svg
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+
+if(KARUVEL_SYSTEM_INSTALL)
+  install(TARGETS karuvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${KARUVEL_PACKAGING_DIR}/San11.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/karuvel)
+
+  # The program's place is fixed when configuring, so the entry is written
+  # now and installed as it is.
+  set(KARUVEL_DESKTOP_TEMPLATE ${KARUVEL_PACKAGING_DIR}/karuvel.desktop.in)
+  set(KARUVEL_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}/karuvel)
+  set(KARUVEL_DESKTOP_FILE ${CMAKE_BINARY_DIR}/karuvel.desktop)
+  include(${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake)
+  install(FILES ${KARUVEL_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+
+  include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
+  return()
+endif()
 
 install(TARGETS karuvel RUNTIME DESTINATION .)
 
@@ -23,11 +76,6 @@ install(CODE "
     file(INSTALL \"${KARUVEL_PACKAGING_DIR}/San11.ini\" DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
   endif()
 ")
-
-install(FILES ${KARUVEL_PACKAGING_DIR}/icons/karuvel-32.png
-        DESTINATION share/icons/hicolor/32x32/apps RENAME karuvel.png)
-install(FILES ${KARUVEL_PACKAGING_DIR}/icons/karuvel.svg
-        DESTINATION share/icons/hicolor/scalable/apps)
 
 # The desktop entry names the program by its absolute installed path, which
 # is known only when installing (cmake --install --prefix).

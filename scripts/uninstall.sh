@@ -13,7 +13,8 @@ if [ -d "$folder" ]; then
   rm -f "$folder/karuvel"
   rm -f "$folder/share/applications/karuvel.desktop" \
     "$folder/share/icons/hicolor/32x32/apps/karuvel.png" \
-    "$folder/share/icons/hicolor/scalable/apps/karuvel.svg"
+    "$folder/share/icons/hicolor/scalable/apps/karuvel.svg" \
+    "$folder/share/metainfo/karuvel.metainfo.xml"
   # The share/ folders that are now empty, deepest first.
   find "$folder/share" -depth -type d -empty -delete 2>/dev/null || true
   echo "Karuvel: removed the program from $folder; kept: $(cd "$folder" && ls -A | tr '\n' ' ')"

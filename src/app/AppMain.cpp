@@ -5,6 +5,7 @@
 #include "app/MainController.h"
 #include "app/QtJapanese.h"
 #include "app/frmMain.h"
+#include "config/ConfigFolder.h"
 #include "platform/FileSystem.h"
 #include "platform/FontConfiguration.h"
 #include "platform/TickSource.h"
@@ -46,7 +47,18 @@ int RunWindow(int argc, char** argv) {
     if (!headless) prompts.ShowErrorBox(kErrorBoxTitle, folderError);
     return 1;
   }
-  state.ProgramFolder = *programFolder;
+  const ConfigPlacement placement = BuiltConfigPlacement();
+  state.ProgramFolder = ConfigFolder(placement, *programFolder);
+  if (placement == ConfigPlacement::UserConfigFolder) {
+    // The first start of a system install brings its own San11.ini.
+    const QString problem =
+        ProvideConfigFile(state.ProgramFolder, ConfigTemplatePath(*programFolder));
+    if (!problem.isEmpty()) {
+      WriteTo(stderr, problem + u'\n');
+      if (!headless) prompts.ShowErrorBox(kErrorBoxTitle, problem);
+      return 1;
+    }
+  }
   SystemTickSource ticks;
   MainController controller(form, state, prompts, ticks);
 
@@ -58,6 +70,7 @@ int RunWindow(int argc, char** argv) {
     return 1;
   }
   form.show();
+  if (headless) consolePrompts.ShowStarted(state.DataFolder);
   return app.exec();
 }
 

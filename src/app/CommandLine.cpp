@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "config/ConfigFolder.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -72,12 +74,24 @@ QString HelpText(const QString& program) {
     text += QStringLiteral("  ") + OptionColumn(row).leftJustified(width + 2) + row.description +
             u'\n';
   }
+  text += QStringLiteral("\n使うファイル:\n");
+  if (BuiltConfigPlacement() == ConfigPlacement::BesideProgram) {
+    text += QStringLiteral(
+        "  San11.ini       本体と同じフォルダにある設定ファイルです。[PATH] の FILEPATH に\n"
+        "                  データフォルダ、B_FILENAME に名前ファイルの名前を書きます。\n"
+        "  名前ファイル    B_FILENAME の名前のファイル (既定は OfficerNames.txt) で、本体と\n"
+        "                  同じフォルダに置きます。");
+  } else {
+    text += QStringLiteral(
+        "  San11.ini       ~/.config/karuvel/ (XDG_CONFIG_HOME があればその下の karuvel/)\n"
+        "                  にある設定ファイルです。初めての起動で\n"
+        "                  /usr/share/karuvel/San11.ini から写します。[PATH] の FILEPATH に\n"
+        "                  データフォルダ、B_FILENAME に名前ファイルの名前を書きます。\n"
+        "  名前ファイル    B_FILENAME の名前のファイル (既定は OfficerNames.txt) で、\n"
+        "                  San11.ini と同じフォルダに置きます。");
+  }
   text += QStringLiteral(
-      "\n使うファイル:\n"
-      "  San11.ini       本体と同じフォルダにある設定ファイルです。[PATH] の FILEPATH に\n"
-      "                  データフォルダ、B_FILENAME に名前ファイルの名前を書きます。\n"
-      "  名前ファイル    B_FILENAME の名前のファイル (既定は OfficerNames.txt) で、本体と\n"
-      "                  同じフォルダに置きます。ゲームの武将 000〜799 の名前を 1 行に 1 人\n"
+      "ゲームの武将 000〜799 の名前を 1 行に 1 人\n"
       "                  ずつ、Shift-JIS で 800 行並べたものです。\n"
       "  データフォルダ  MakeData.s11 のあるフォルダです (FILEPATH)。バックアップ\n"
       "                  BackUp_MakeData.s11 もここに作ります。FILEPATH が無いときは\n"

@@ -1,5 +1,8 @@
 #include "app/ConsolePrompts.h"
 
+#include "app/Captions.h"
+#include "platform/StandardInput.h"
+
 #include <cstdio>
 
 namespace karuvel {
@@ -28,8 +31,28 @@ bool ConsolePrompts::AskYesNo(const QString& title, const QString& text) {
 
 QString ConsolePrompts::ShowOpenFileDialog(const QString& title, const QString&,
                                            const QString& fileName, const OpenFilePlaces&) {
-  WriteLine(title + QStringLiteral(": no display to choose ") + fileName + QStringLiteral(" on"));
-  return {};
+  const std::optional<QByteArray> line = ReadPipedInputLine();
+  if (!line || line->isEmpty()) {
+    WriteLine(title + QStringLiteral(": no display to choose ") + fileName + QStringLiteral(" on"));
+    return {};
+  }
+  const QString typed = QString::fromLocal8Bit(*line);
+  QString refusal;
+  const QString path = CheckedOpenFilePath(typed, fileName, &refusal);
+  if (path.isEmpty()) {
+    WriteLine(title + QStringLiteral(": ") +
+              (refusal.isEmpty()
+                   ? QStringLiteral("標準入力のパスに%1がありません : ").arg(fileName) + typed
+                   : refusal));
+    return {};
+  }
+  WriteLine(title + QStringLiteral(": ") + path);
+  return path;
+}
+
+void ConsolePrompts::ShowStarted(const QString& dataFolder) {
+  WriteLine(kWindowCaption + QStringLiteral(": 起動しました(画面なし) データフォルダ : ") +
+            dataFolder);
 }
 
 QString ConsolePrompts::ChooseTableFile(const QString& title, const QString&, const QString&,

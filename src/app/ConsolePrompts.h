@@ -1,8 +1,11 @@
 #pragma once
 // The prompts of a program that runs where nobody can see a window (the
-// offscreen and minimal platforms): every box becomes a line on stderr, a
-// question is answered No and the open-file dialog is cancelled, so a failed
-// start-up ends with its message instead of waiting for a click.
+// offscreen and minimal platforms): every box becomes a line on stderr and a
+// question is answered No, so a failed start-up ends with its message
+// instead of waiting for a click. The open-file dialog takes its answer from
+// a line of standard input when that is a pipe or a file (a script that
+// starts the program says which data file to use); with nothing there, or
+// on a terminal, it is cancelled.
 
 #include "platform/UserPrompts.h"
 
@@ -17,6 +20,8 @@ class ConsolePrompts final : public UserPrompts {
 
   void ShowErrorBox(const QString& title, const QString& text) override;
   bool AskYesNo(const QString& title, const QString& text) override;
+  // The line read is checked as the dialog's choice is (CheckedOpenFilePath);
+  // a relative path counts from the current folder.
   QString ShowOpenFileDialog(const QString& title, const QString& filterDescription,
                              const QString& fileName, const OpenFilePlaces& places = {}) override;
   QString ChooseTableFile(const QString& title, const QString& folder,
@@ -26,6 +31,10 @@ class ConsolePrompts final : public UserPrompts {
                   bool canGoOn) override;
   int PickFromList(const QString& title, const QString& label, const QStringList& entries,
                    int current) override;
+
+  // The line that says the start-up succeeded, and on which data folder, since
+  // the window that would show it is seen by nobody.
+  void ShowStarted(const QString& dataFolder);
 };
 
 }  // namespace karuvel

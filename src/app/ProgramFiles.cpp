@@ -2,12 +2,15 @@
 
 #include "app/Captions.h"
 #include "app/DataFileLookout.h"
+#include "config/ConfigFolder.h"
 #include "config/DataFolder.h"
 #include "config/NameList.h"
 #include "datafile/Backup.h"
 #include "datafile/DataFile.h"
 #include "platform/FileSystem.h"
 #include "text/Widen.h"
+
+#include <QFileInfo>
 
 namespace karuvel {
 namespace {
@@ -153,7 +156,13 @@ int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts) {
   state.TFileName = file.TFileName;
   state.NameFileBytes = file.NameFileBytes;
   if (result == kNameFileMissing) {
-    prompts.ShowErrorBox(kErrorBoxTitle, state.NameFileName + QStringLiteral("が見つかりません。"));
+    QString text = state.NameFileName + QStringLiteral("が見つかりません。");
+    // A system install keeps the name file where nobody would look for it.
+    if (BuiltConfigPlacement() == ConfigPlacement::UserConfigFolder) {
+      const QString folder = QFileInfo(JoinPath(state.ProgramFolder, state.NameFileName)).path();
+      text += QStringLiteral("\n%1 に置いてください。").arg(folder);
+    }
+    prompts.ShowErrorBox(kErrorBoxTitle, text);
     return -1;
   }
   return result;

@@ -13,7 +13,8 @@
 namespace karuvel {
 
 struct ProgramState {
-  // Folder of the program; "San11.ini" and the name file lie here.
+  // Folder of "San11.ini" and the name file: the program's own folder, or
+  // the user's configuration folder in a system install (config/ConfigFolder.h).
   QString ProgramFolder;
   // Folder that holds the data file, without a trailing separator.
   QString DataFolder;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace karuvel {
 
@@ -109,6 +110,26 @@ std::optional<QString> FindFileIgnoreCase(const QString& folder, const QString& 
     }
   }
   return std::nullopt;
+}
+
+bool MakeFolderPath(const QString& folder, QString* error) {
+  const QString clean = QDir::cleanPath(folder);
+  // Each folder on the way, from the first below the root to `folder` itself.
+  qsizetype end = 0;
+  do {
+    end = clean.indexOf(kSeparator, end + 1);
+    const QString step = end < 0 ? clean : clean.left(end);
+    if (::mkdir(QFile::encodeName(step).constData(), 0700) != 0 && errno != EEXIST) {
+      if (error) *error = posix::ErrorText(step, errno);
+      return false;
+    }
+  } while (end >= 0);
+  struct stat st {};
+  if (::stat(QFile::encodeName(clean).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (error) *error = posix::ErrorText(clean, ENOTDIR);
+    return false;
+  }
+  return true;
 }
 
 std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error) {

@@ -89,6 +89,11 @@ bool ReplaceFileContents(const QString& target, const QByteArray& bytes, QString
 // takes the source's permission bits (less the umask).
 bool CopyFileReplacing(const QString& source, const QString& target, QString* error);
 
+// Creates `folder` and any missing folder above it, each with mode 0700
+// (private to the user, as the base directory rules ask). True when the
+// folder exists afterwards; a file in its place fails with ENOTDIR.
+bool MakeFolderPath(const QString& folder, QString* error);
+
 // Test seam: a hook that can make an open, a write, a flush, a rename or the
 // reservation of disk space fail, as a full disk or an I/O error would (a
 // write and a reservation fail with ENOSPC, the other steps with EIO). It is

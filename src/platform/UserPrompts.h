@@ -51,4 +51,19 @@ class UserPrompts {
                            const QStringList& entries, int current) = 0;
 };
 
+// The longest path an open-file dialog hands back: its Shift-JIS form must
+// fit a buffer of this many bytes with the NUL that ends it (a character
+// without a Shift-JIS form counts as two bytes).
+inline constexpr int kOpenFilePathBufferSize = 250;
+
+// The checks every answer of an open-file dialog passes: the chosen path
+// (made absolute and clean) must name an existing file (a link to one
+// counts) whose name equals `fileName` ignoring letter case, and its code
+// page 932 length must fit kOpenFilePathBufferSize. Returns that path, or an
+// empty text, as for a cancelled dialog; a path refused for its length also
+// gets the text that tells the user why in `refusal`. A path with
+// characters that have no Shift-JIS form is handed back: the caller decides
+// what it can store.
+QString CheckedOpenFilePath(const QString& chosen, const QString& fileName, QString* refusal);
+
 }  // namespace karuvel

@@ -9,23 +9,12 @@ build=$1
 source=$2
 demodata=$3
 
+source "$(dirname "$0")/checks.sh"
+require_tools desktop-file-validate
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/My Karuvel"
-failures=0
-checks=0
-
-check() {
-  local what=$1
-  shift
-  checks=$((checks + 1))
-  if "$@"; then
-    echo "ok:   $what"
-  else
-    echo "FAIL: $what"
-    failures=$((failures + 1))
-  fi
-}
 
 install_into() {
   cmake --install "$build" --prefix "$1" >"$work/install.log" 2>&1 || {
@@ -44,21 +33,12 @@ png_is_32_by_32_indexed() {
     [ "$(byte_at "$png" 24)" = 8 ] && [ "$(byte_at "$png" 25)" = 3 ]
 }
 
-desktop_entry_is_valid() {
-  if command -v desktop-file-validate >/dev/null 2>&1; then
-    desktop-file-validate "$1"
-  else
-    echo "      (desktop-file-validate is not installed: checking the keys only)"
-    grep -qx '\[Desktop Entry\]' "$1" && grep -qx 'Type=Application' "$1" &&
-      grep -qx 'Name=Karuvel' "$1" && grep -qx 'Icon=karuvel' "$1"
-  fi
-}
-
 # Starts the installed program from the root folder, so that only its own
 # folder can lead it to San11.ini; keeps stderr and the exit status.
 run_program() {
   status=0
-  (cd / && QT_QPA_PLATFORM=offscreen timeout 30 "$1") >"$work/stdout" 2>"$work/stderr" || status=$?
+  (cd / && QT_QPA_PLATFORM=offscreen timeout 30 "$1") </dev/null >"$work/stdout" 2>"$work/stderr" ||
+    status=$?
 }
 
 fails_with_message() {
@@ -77,9 +57,10 @@ expected="karuvel
 San11.ini
 share/applications/karuvel.desktop
 share/icons/hicolor/32x32/apps/karuvel.png
-share/icons/hicolor/scalable/apps/karuvel.svg"
+share/icons/hicolor/scalable/apps/karuvel.svg
+share/metainfo/karuvel.metainfo.xml"
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
-check "the folder holds the program, San11.ini, the desktop entry and the icons, nothing else" \
+check "the folder holds the program, San11.ini, the desktop entry, the icons and the metainfo, nothing else" \
   [ "$installed" = "$(echo "$expected" | LC_ALL=C sort)" ]
 check "the program is executable" [ -x "$prefix/karuvel" ]
 
@@ -149,5 +130,4 @@ run_program "$prefix/karuvel"
 check "without San11.ini the start fails and says so" \
   fails_with_message "San11.iniが存在しません(x_x)"
 
-echo "install: $((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish install

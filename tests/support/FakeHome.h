@@ -2,6 +2,8 @@
 // A player's home folder in a temporary folder, with HOME pointed at it while
 // the object lives: Steam roots and libraries, Proton and Wine prefixes, laid
 // out as those programs lay them out, with files of chosen modification times.
+// XDG_CONFIG_HOME is cleared meanwhile, so the configuration folder is the
+// home's own ~/.config.
 
 #include "TestFiles.h"
 
@@ -16,18 +18,28 @@ namespace karuvel::testing {
 
 class FakeHome {
  public:
-  FakeHome() : oldHome_(qgetenv("HOME")), hadHome_(qEnvironmentVariableIsSet("HOME")) {
+  FakeHome()
+      : oldHome_(qgetenv("HOME")),
+        hadHome_(qEnvironmentVariableIsSet("HOME")),
+        oldConfigHome_(qgetenv("XDG_CONFIG_HOME")),
+        hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
     // Open to others, so that a test can act as an ordinary user in it.
     QFile::setPermissions(root_.path(), QFile::permissions(root_.path()) | QFile::ReadOther |
                                             QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
     QDir(root_.path()).mkpath(QStringLiteral("home"));
     qputenv("HOME", home().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
   }
   ~FakeHome() {
     if (hadHome_) {
       qputenv("HOME", oldHome_);
     } else {
       qunsetenv("HOME");
+    }
+    if (hadConfigHome_) {
+      qputenv("XDG_CONFIG_HOME", oldConfigHome_);
+    } else {
+      qunsetenv("XDG_CONFIG_HOME");
     }
   }
   FakeHome(const FakeHome&) = delete;
@@ -75,6 +87,8 @@ class FakeHome {
   QTemporaryDir root_;
   QByteArray oldHome_;
   bool hadHome_;
+  QByteArray oldConfigHome_;
+  bool hadConfigHome_;
 };
 
 }  // namespace karuvel::testing

@@ -1,7 +1,5 @@
 #include "platform/widgets/QtUserPrompts.h"
 
-#include "text/Cp932.h"
-
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,17 +29,6 @@ QString CaseBlindPattern(const QString& name) {
     }
   }
   return pattern;
-}
-
-// The path's length in Shift-JIS; a character without a Shift-JIS form
-// counts as two bytes, the width of a double-byte character.
-qsizetype ShiftJisLength(const QString& path) {
-  qsizetype length = 0;
-  for (const char32_t c : path.toUcs4()) {
-    const EncodedChar encoded = EncodeCp932Char(c);
-    length += encoded.kind == CharEncoding::Unmappable ? 2 : encoded.bytes.size();
-  }
-  return length;
 }
 
 }  // namespace
@@ -81,18 +68,10 @@ QString QtUserPrompts::ShowOpenFileDialog(const QString& title, const QString& f
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.size() != 1) return {};
-  const QString path = QDir::cleanPath(chosen.front());
-  const QFileInfo info(path);
-  if (info.fileName().compare(fileName, Qt::CaseInsensitive) != 0 || !info.isFile()) return {};
-  if (ShiftJisLength(path) >= kPathBufferSize) {
-    // Said here, since to the caller a path refused is a dialog that failed.
-    ShowErrorBox(title,
-                 QStringLiteral("選ばれたファイルのパスが長すぎます(Shift-JISで%1バイトまで)。"
-                                "短いパスのフォルダに置いてください :\n%2")
-                     .arg(kPathBufferSize - 1)
-                     .arg(path));
-    return {};
-  }
+  QString refusal;
+  const QString path = CheckedOpenFilePath(chosen.front(), fileName, &refusal);
+  // Said here, since to the caller a path refused is a dialog that failed.
+  if (!refusal.isEmpty()) ShowErrorBox(title, refusal);
   return path;
 }
 

@@ -12,11 +12,6 @@ namespace karuvel {
 
 class QtUserPrompts final : public UserPrompts {
  public:
-  // The longest path the open-file dialog hands back: its Shift-JIS form
-  // must fit a buffer of this many bytes with the NUL that ends it (a
-  // character without a Shift-JIS form counts as two bytes).
-  static constexpr int kPathBufferSize = 250;
-
   explicit QtUserPrompts(QWidget* owner) : owner_(owner) {}
 
   // QMessageBox with the critical icon and OK.
@@ -30,13 +25,10 @@ class QtUserPrompts final : public UserPrompts {
   // for one existing file. The one filter shows `filterDescription` and
   // lists only files named `fileName`, letter case ignored; `fileName` is a
   // plain name without wildcard characters or blanks. It opens as `places`
-  // says, Qt's choice where they are empty. The chosen path is checked again: its name must equal
-  // `fileName` ignoring case, it must be an existing file, and its code page
-  // 932 length must fit kPathBufferSize bytes with the NUL; otherwise the
-  // result is empty, as for a cancelled dialog. A path too long for the
-  // buffer is first told in an error box titled as the dialog, so the user
-  // learns why nothing was taken. A path with characters that have no
-  // Shift-JIS form is handed back: the caller decides what it can store.
+  // says, Qt's choice where they are empty. The chosen path is checked again
+  // (CheckedOpenFilePath); a path too long for the buffer is first told in
+  // an error box titled as the dialog, so the user learns why nothing was
+  // taken.
   QString ShowOpenFileDialog(const QString& title, const QString& filterDescription,
                              const QString& fileName, const OpenFilePlaces& places = {}) override;
 

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# The Debian package, built and checked from outside:
+#   package_test.sh SOURCE_DIR WORK_DIR DEMODATA_PROGRAM
+# Builds karuvel_<version>_amd64.deb with scripts/package.sh in WORK_DIR,
+# checks its fields and files, unpacks it into a temporary root (dpkg -x)
+# and starts the program from there on the offscreen platform with HOME in
+# a temporary folder, as a player's first and later starts. Exits 77
+# (skipped) where dpkg-deb is not installed.
+set -euo pipefail
+source_dir=$1
+work_dir=$2
+demodata=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/checks.sh"
+
+if ! command -v dpkg-deb >/dev/null 2>&1; then
+  echo "skipped: dpkg-deb is not installed, so no Debian package can be built here"
+  exit 77
+fi
+require_tools appstreamcli desktop-file-validate
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A screenshot address, so that the packaged metainfo shows that form too.
+KARUVEL_SCREENSHOT_URL=https://example.org/karuvel/screenshot.png \
+  "$source_dir/scripts/package.sh" "$work_dir" "$work_dir/out" >"$work/package.log" 2>&1 || {
+  cat "$work/package.log"
+  exit 1
+}
+deb=$(tail -n 1 "$work/package.log")
+version=$(sed -n 's/^project(Karuvel VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+
+check "the package is named karuvel_${version}_amd64.deb" [ "$(basename "$deb")" = "karuvel_${version}_amd64.deb" ]
+field() { dpkg-deb -f "$deb" "$1"; }
+check "its fields name the package, version and architecture" \
+  [ "$(field Package) $(field Version) $(field Architecture)" = "karuvel $version amd64" ]
+check "Depends comes from the linked libraries: Qt Widgets, ICU, the C library" \
+  bash -c '[[ $1 == *libqt6widgets6* && $1 == *libicu* && $1 == *libc6* ]]' _ "$(field Depends)"
+
+expected="usr/bin/karuvel
+usr/share/applications/karuvel.desktop
+usr/share/doc/karuvel/changelog.gz
+usr/share/doc/karuvel/copyright
+usr/share/icons/hicolor/32x32/apps/karuvel.png
+usr/share/icons/hicolor/scalable/apps/karuvel.svg
+usr/share/karuvel/San11.ini
+usr/share/lintian/overrides/karuvel
+usr/share/man/man1/karuvel.1.gz
+usr/share/metainfo/karuvel.metainfo.xml"
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub("^\\./", "", $6); print $6 }' | LC_ALL=C sort)
+check "the package holds the program, the template, the desktop files and its documents, nothing else" \
+  [ "$files" = "$expected" ]
+
+root="$work/root"
+dpkg -x "$deb" "$root"
+program="$root/usr/bin/karuvel"
+template="$root/usr/share/karuvel/San11.ini"
+check "the template is the packaged San11.ini" cmp -s "$template" "$source_dir/packaging/San11.ini"
+check "the packaged metainfo and its desktop entry pass appstreamcli validate-tree" \
+  metainfo_tree_is_valid "$root"
+check "the packaged metainfo carries the screenshot" \
+  grep -qF '>https://example.org/karuvel/screenshot.png</image>' "$root/usr/share/metainfo/karuvel.metainfo.xml"
+entry="$root/usr/share/applications/karuvel.desktop"
+check "the packaged desktop entry passes desktop-file-validate" desktop_entry_is_valid "$entry"
+check "the desktop entry starts /usr/bin/karuvel" grep -qxF "Exec=/usr/bin/karuvel" "$entry"
+
+help_names_the_config_folder() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help | grep -qF "~/.config/karuvel/"
+}
+check "--help says where the package keeps San11.ini" help_names_the_config_folder
+
+# Lintian, where it is installed, must find no error.
+if command -v lintian >/dev/null 2>&1; then
+  lintian_reports() {
+    local output
+    output=$(lintian --no-tag-display-limit "$deb" 2>/dev/null || true)
+    [ -z "$output" ] || printf '%s\n' "$output" | sed 's/^/      /'
+    ! printf '%s\n' "$output" | grep -q '^E: '
+  }
+  check "lintian finds no error" lintian_reports
+fi
+
+# A player's home, with the game's data file in a folder whose name holds a blank.
+"$demodata" "$work/demo" >/dev/null
+make_home() {
+  mkdir -p "$1/Games/demo game"
+  cp -r "$work/demo/data" "$1/Games/demo game/"
+}
+data_folder() { echo "$1/Games/demo game/data"; }
+started_line="起動しました(画面なし) データフォルダ : "
+
+# Starts the unpacked program from / with HOME=$1 and standard input from $2.
+# A start that succeeds says so on stderr and is then ended; `status` is 0
+# for it, else the program's exit status.
+start_program() {
+  local home=$1 input=$2 pid i
+  rm -f "$work/stderr"
+  (cd / && exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
+    LANG=C.UTF-8 "$program" <"$input" >"$work/stdout" 2>"$work/stderr") &
+  pid=$!
+  for i in $(seq 600); do
+    if grep -qF "$started_line" "$work/stderr" 2>/dev/null; then
+      kill -TERM "$pid"
+      wait "$pid" || true
+      status=0
+      return
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "$pid" 2>/dev/null && echo "      the program neither started nor ended within 30 s"
+  status=0
+  wait "$pid" || status=$?
+}
+
+stderr_has() {
+  grep -qF -- "$1" "$work/stderr" || {
+    echo "      exit status $status, stderr:"
+    sed 's/^/      /' "$work/stderr"
+    return 1
+  }
+}
+
+# First start: no ~/.config at all. The player names the data file (here on
+# standard input, where the window would show the file dialog) and has put
+# the name file where the package keeps it.
+home="$work/home"
+make_home "$home"
+config="$home/.config/karuvel"
+mkdir -p "$config"
+cp "$work/demo/OfficerNames.txt" "$config/"
+cp "$(data_folder "$home")/MakeData.s11" "$work/MakeData.s11.before"
+echo "$(data_folder "$home")/MakeData.s11" >"$work/answer"
+start_program "$home" "$work/answer"
+check "the first start opens the demo data" stderr_has "$started_line$(data_folder "$home")"
+check "it copied the template to ~/.config/karuvel/San11.ini and added FILEPATH" \
+  cmp -s "$config/San11.ini" <(cat "$template"; printf 'FILEPATH=%s\r\n' "$(data_folder "$home")")
+check "opening changed no byte of the data file" \
+  cmp -s "$(data_folder "$home")/MakeData.s11" "$work/MakeData.s11.before"
+check "nothing was written beside the program" [ ! -e "$root/usr/bin/San11.ini" ]
+
+# A later start reads FILEPATH and asks nothing.
+cp "$config/San11.ini" "$work/San11.ini.after-first"
+start_program "$home" /dev/null
+check "a later start opens the stored folder without asking" \
+  stderr_has "$started_line$(data_folder "$home")"
+check "and leaves San11.ini as it was" cmp -s "$config/San11.ini" "$work/San11.ini.after-first"
+
+# A first start without the name file: the box says where it belongs.
+home2="$work/home two"
+make_home "$home2"
+echo "$(data_folder "$home2")/MakeData.s11" >"$work/answer2"
+start_program "$home2" "$work/answer2"
+check "without the name file the start fails and says where to put it" \
+  stderr_has "OfficerNames.txtが見つかりません。"$'\n'"$home2/.config/karuvel に置いてください。"
+check "that start still kept the chosen folder" \
+  grep -qF "FILEPATH=$(data_folder "$home2")" "$home2/.config/karuvel/San11.ini"
+
+# A broken install without its template: the start fails and says why.
+rm "$template"
+home3="$work/home3"
+mkdir -p "$home3"
+start_program "$home3" /dev/null
+check "without the packaged template the start fails and names it" \
+  stderr_has "San11.iniの雛形が見つかりません : $template"
+check "and makes no configuration" [ ! -e "$home3/.config/karuvel/San11.ini" ]
+
+finish package
