@@ -140,21 +140,29 @@ int16_t MainController::LoadOfficerData(int16_t mode, int16_t index) {
 
   std::vector<SlotListing> listing;
   if (ReadSlotListing(state_, *prompts_, listing) != 0) return -1;
-
-  // Clearing reports row -1 to the selection handler: not a line to load.
-  QScopedValueRollback<bool> rebuilding(listsRebuilding_, true);
-  form_.lstBusyo->clear();
-  form_.lstB_No->clear();
   QStringList entries;
   const int16_t filled = FillNameList(state_, *prompts_, entries);
-  form_.lstB_No->addEntries(entries);
-  if (filled != 0) return -1;
   QStringList lines;
   QStringList slotEntries;
   for (const SlotListing& slot : listing) {
     lines.append(slot.line);
     slotEntries.append(slot.entry);
   }
+
+  // Lists that would be filled with what they hold keep their entries, their
+  // scroll position and their selection; only the ticks go, as with new
+  // entries.
+  if (filled == 0 && form_.lstBusyo->holds(lines) && form_.lstB_No->holds(entries + slotEntries)) {
+    form_.lstB_No->untickAll();
+    return 0;
+  }
+
+  // Clearing reports row -1 to the selection handler: not a line to load.
+  QScopedValueRollback<bool> rebuilding(listsRebuilding_, true);
+  form_.lstBusyo->clear();
+  form_.lstB_No->clear();
+  form_.lstB_No->addEntries(entries);
+  if (filled != 0) return -1;
   form_.lstBusyo->addItems(lines);
   form_.lstB_No->addEntries(slotEntries);
   return 0;

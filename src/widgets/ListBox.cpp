@@ -47,6 +47,14 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
   connect(this, &QListWidget::currentRowChanged, this, &ListBox::selectionChanged);
 }
 
+bool ListBox::holds(const QStringList& texts) const {
+  if (count() != texts.size()) return false;
+  for (int row = 0; row < count(); ++row) {
+    if (item(row)->text() != texts[row]) return false;
+  }
+  return true;
+}
+
 CheckListBox::CheckListBox(QWidget* parent) : ListBox(parent) {}
 
 void CheckListBox::addEntry(const QString& text) {
@@ -81,6 +89,13 @@ bool CheckListBox::isTicked(int row) const {
 void CheckListBox::setTicked(int row, bool ticked) {
   if (QListWidgetItem* entry = item(row))
     entry->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void CheckListBox::untickAll() {
+  for (int row = 0; row < count(); ++row) {
+    QListWidgetItem* entry = item(row);
+    if (entry->checkState() != Qt::Unchecked) entry->setCheckState(Qt::Unchecked);
+  }
 }
 
 }  // namespace karuvel

@@ -24,6 +24,9 @@ class ListBox : public QListWidget {
  public:
   explicit ListBox(QWidget* parent = nullptr);
 
+  // Whether the list holds exactly these entries, in this order.
+  bool holds(const QStringList& texts) const;
+
  signals:
   void selectionChanged(int row);
 };
@@ -43,6 +46,8 @@ class CheckListBox : public ListBox {
   QString entryText(int row) const;
   bool isTicked(int row) const;
   void setTicked(int row, bool ticked);
+  // Every entry not ticked, as new entries are; only ticked ones change.
+  void untickAll();
 };
 
 }  // namespace karuvel

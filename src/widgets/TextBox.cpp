@@ -38,6 +38,13 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
   setTextMargins(-2, 0, -2, 0);
 }
 
+void TextBox::setText(const QString& text) {
+  const bool unchanged = text == this->text() && !hasFocus() && !hasSelectedText() &&
+                         cursorPosition() == text.size() && !isModified() && !isUndoAvailable() &&
+                         !isRedoAvailable();
+  if (!unchanged) QLineEdit::setText(text);
+}
+
 void TextBox::SelectAllText() {
   setSelection(0, static_cast<int>(text().size()));
   QTimer::singleShot(0, this, [this] {

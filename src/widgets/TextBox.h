@@ -14,6 +14,13 @@
 //    Enter fires neither returnPressed nor editingFinished.
 //  - focusGained / focusLost, and SelectAllText() that also holds for a focus
 //    given by a mouse click.
+//  - setText, as QLineEdit's, skips a set that would leave the box exactly as
+//    it is: the same text, the cursor at its end, nothing selected, no undo
+//    or redo and no focus (so no input-method composition). Showing an
+//    officer sets some sixty boxes, most of them to what they already hold,
+//    and each set would lay the text out and repaint the box again. (The one
+//    difference: QLineEdit's next loss of focus after a set emits
+//    editingFinished; the program does not use that signal.)
 //  - an input-method mode, applied again whenever the box gains the focus. With
 //    the input method disabled the box tells the platform so (QLineEdit itself
 //    answers from its enabled and read-only states only) and takes no
@@ -32,6 +39,10 @@ class TextBox : public QLineEdit {
 
  public:
   explicit TextBox(QWidget* parent = nullptr);
+
+  // Hides QLineEdit::setText (see above); a call through a QLineEdit pointer
+  // sets the text as it always did.
+  void setText(const QString& text);
 
   int textLimit() const { return textLimit_; }
   void setTextLimit(int limit) { textLimit_ = limit < 0 ? 0 : limit; }
