@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -130,6 +131,65 @@ TEST_F(MainControllerTest, ReloadKeepsTheLineAndLogsNoErrorForTheClearedList) {
   EXPECT_EQ(form->lstBusyo->currentRow(), 4);
   EXPECT_EQ(form->lblBusyoCnt->text(), QStringLiteral("005/150"));
   EXPECT_TRUE(state.RecordBufferValid);
+}
+
+// A reload reads both files again. Lists whose entries come back the same
+// keep their scroll position and selection; any changed entry is shown. In
+// every case the ticks are gone, as the lists' entries are new.
+TEST_F(MainControllerTest, ReloadShowsWhatTheFilesHoldAndKeepsUnchangedListsWhereTheyWere) {
+  struct Case {
+    const char* what;
+    bool changeName;  // an officer of the name file
+    bool changeSlot;  // 姓 of slot 7 in the data file
+  };
+  const Case cases[] = {
+      {"nothing changed", false, false},
+      {"a name in the name file", true, false},
+      {"a family name in the data file", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartAndShow();
+    CheckListBox& reference = *form->lstB_No;
+    form->lstBusyo->setCurrentRow(40);
+    form->lstBusyo->verticalScrollBar()->setValue(30);
+    reference.setCurrentRow(300);
+    reference.verticalScrollBar()->setValue(280);
+    QCoreApplication::processEvents();
+    for (int row : {3, 300, 900}) reference.setTicked(row, true);
+    const QString firstEntry = reference.entryText(0);
+    const QString slotSevenLine = form->lstBusyo->item(6)->text();
+
+    if (c.changeName) {
+      const QString namePath = InDir(kDemoNameFileName);
+      QByteArray names = ReadBytes(namePath);
+      const QByteArray old = *EncodeCp932(firstEntry.mid(4));
+      ASSERT_EQ(old.size(), 6);
+      names.replace(names.indexOf(old), old.size(), *EncodeCp932(QStringLiteral("李誠李")));
+      ASSERT_TRUE(WriteBytes(namePath, names));
+    }
+    if (c.changeSlot) {
+      QByteArray data = ReadBytes(dataPath);
+      // 伊藤 becomes 李藤.
+      data.replace(SlotOffset(7), 2, *EncodeCp932(QStringLiteral("李")));
+      ASSERT_TRUE(WriteBytes(dataPath, data));
+    }
+    controller->Command4_Click();
+    QCoreApplication::processEvents();  // the lists lay themselves out again
+
+    EXPECT_EQ(reference.entryText(0), c.changeName ? QStringLiteral("000 李誠李") : firstEntry);
+    EXPECT_EQ(form->lstBusyo->item(6)->text(),
+              c.changeSlot ? QStringLiteral("李") + slotSevenLine.mid(1) : slotSevenLine);
+    EXPECT_EQ(form->lstBusyo->currentRow(), 40);
+    EXPECT_EQ(form->lblBusyoCnt->text(), QStringLiteral("041/150"));
+    for (int row : {3, 300, 900}) EXPECT_FALSE(reference.isTicked(row)) << row;
+    if (!c.changeName && !c.changeSlot) {
+      EXPECT_EQ(form->lstBusyo->verticalScrollBar()->value(), 30);
+      EXPECT_EQ(reference.verticalScrollBar()->value(), 280);
+      EXPECT_EQ(reference.currentRow(), 300);
+    }
+    ASSERT_TRUE(demo::LayOutDemo(dir.path(), nullptr));
+  }
 }
 
 TEST_F(MainControllerTest, SavingSlotSevenChangesOnlyOwnedBytesOfThatSlot) {
