@@ -3,6 +3,8 @@
 #include "widgets/Fonts.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -21,6 +23,34 @@ class ClassicStyle final : public QProxyStyle {
  public:
   explicit ClassicStyle(QStyle* classic) : QProxyStyle(classic) {}
 
+  // A text box is painted edge to edge (the panel and the base colour inside
+  // it), so nothing beneath it needs painting first: a box whose text
+  // changes repaints itself alone, not the frame it sits in. Only a framed
+  // box too small for the panel's inner ring leaves pixels unpainted.
+  void polish(QWidget* widget) override {
+    QProxyStyle::polish(widget);
+    if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+      box->installEventFilter(this);
+      MarkOpaqueIfPaintedWhole(box);
+    }
+  }
+  void unpolish(QWidget* widget) override {
+    if (qobject_cast<QLineEdit*>(widget) != nullptr) {
+      widget->removeEventFilter(this);
+      widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+    QProxyStyle::unpolish(widget);
+  }
+  using QProxyStyle::polish;
+  using QProxyStyle::unpolish;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      if (auto* box = qobject_cast<QLineEdit*>(watched)) MarkOpaqueIfPaintedWhole(box);
+    }
+    return QProxyStyle::eventFilter(watched, event);
+  }
+
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
     if ((element == PE_Frame || element == PE_FrameLineEdit) &&
@@ -30,6 +60,11 @@ class ClassicStyle final : public QProxyStyle {
   }
 
  private:
+  static void MarkOpaqueIfPaintedWhole(QLineEdit* box) {
+    const bool whole = !box->hasFrame() || (box->width() > 4 && box->height() > 4);
+    box->setAttribute(Qt::WA_OpaquePaintEvent, whole);
+  }
+
   // The classic sunken panel, two pixels wide whatever the line width:
   // dark over light outside, shadow over the window colour inside, each pair
   // an upper-left and a lower-right edge. False where the base style must
