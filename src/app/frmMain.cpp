@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include "app/Layout.h"
+#include "app/karuvel-32.xpm"
 #include "app/Captions.h"
 #include "widgets/Fonts.h"
 #include "widgets/Style.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -22,10 +24,6 @@
 #include <QStyle>
 #include <QWindow>
 #include <stdexcept>
-
-// The program's resources live in this static library; nothing else would
-// make the linker keep them.
-static void InitKaruvelResources() { Q_INIT_RESOURCE(karuvel); }
 
 namespace karuvel {
 
@@ -61,11 +59,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFont(ProgramFont(Typeface::PGothic, 8.25, false));
   // The character for officer in white on a deep red seal, 32 x 32 in 256
-  // colours; packaging/icons holds the same picture for the desktop.
-  InitKaruvelResources();
-  QIcon icon;
-  icon.addFile(QStringLiteral(":/karuvel/karuvel-32.png"), QSize(32, 32));
-  setWindowIcon(icon);
+  // colours; packaging/icons holds the same picture for the desktop. Made
+  // from compiled-in pixels, it costs no image reader and no plugin.
+  setWindowIcon(QIcon(QPixmap(kKaruvelIcon32)));
 
   QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   const double dpi = screen->logicalDotsPerInch();

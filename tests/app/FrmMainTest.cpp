@@ -62,6 +62,12 @@ TEST_F(FrmMainTest, WindowIsFixedSizeCentredWithoutMaximize) {
   const QImage icon = window.windowIcon().pixmap(QSize(32, 32)).toImage();
   ASSERT_EQ(icon.size(), QSize(32, 32));
   EXPECT_EQ(icon.pixelColor(4, 16), QColor(0xb0, 0x20, 0x20));
+  // Pixel for pixel the picture the desktop is given, transparency included
+  // (premultiplied: a transparent pixel has no colour to compare).
+  const QImage packaged(QStringLiteral(KARUVEL_SOURCE_DIR "/packaging/icons/karuvel-32.png"));
+  ASSERT_EQ(packaged.size(), QSize(32, 32));
+  EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            packaged.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 TEST_F(FrmMainTest, StartsEmptyWithCountAndPreviewsAtTheirFirstTexts) {
