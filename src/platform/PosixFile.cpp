@@ -350,19 +350,25 @@ bool ReadAll(int fd, int64_t offset, int64_t limit, QByteArray* out, const QStri
 }
 
 bool ReadFile(const QString& path, QByteArray* out, QString* error, int64_t maxSize) {
+  out->clear();
   Fd fd(OpenRegular(path, O_RDONLY, path, error));
   if (!fd.valid()) return false;
-  // One byte more than allowed tells a file that is too long, also one that
-  // grows while it is read.
-  if (!ReadAll(fd.get(), 0, maxSize < 0 ? -1 : maxSize + 1, out, path, error)) return false;
-  if (maxSize >= 0 && out->size() > maxSize) {
+  const auto tooLong = [&](int64_t size) {
     out->clear();
     if (error) {
       *error = path +
-               QStringLiteral(": ファイルが大きすぎます(%1 バイトまでしか読みません)").arg(maxSize);
+               QStringLiteral(": ファイルが大きすぎます(%1 バイト。読み込むのは %2 バイトまでです)")
+                   .arg(size)
+                   .arg(maxSize);
     }
     return false;
-  }
+  };
+  struct stat st {};
+  if (maxSize >= 0 && ::fstat(fd.get(), &st) == 0 && st.st_size > maxSize)
+    return tooLong(st.st_size);
+  // One byte more than allowed tells a file that grows while it is read.
+  if (!ReadAll(fd.get(), 0, maxSize < 0 ? -1 : maxSize + 1, out, path, error)) return false;
+  if (maxSize >= 0 && out->size() > maxSize) return tooLong(out->size());
   return true;
 }
 

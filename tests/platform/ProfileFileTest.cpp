@@ -350,8 +350,9 @@ TEST_F(ProfileFileOnDisk, OverlongFileIsRefusedUnread) {
     }
     EXPECT_EQ(count, 0u);
     EXPECT_FALSE(written);
-    EXPECT_EQ(error,
-              path + QStringLiteral(": ファイルが大きすぎます(1048576 バイトまでしか読みません)"));
+    EXPECT_EQ(error, path + QStringLiteral(": ファイルが大きすぎます(%1 バイト。読み込むのは "
+                                           "1048576 バイトまでです)")
+                                .arg(c.size));
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("San11.ini")});
   }
