@@ -12,6 +12,8 @@
 #include "widgets/TextBox.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -182,6 +184,48 @@ TEST_F(BadInputTest, FolderInPlaceOfTheDataFileStopsStartupAndStaysAFolder) {
   EXPECT_EQ(ReadBytes(ConfigPath()), config);
 }
 
+// A named pipe put in place of the data file while the window is open:
+// selecting, saving and backing up each say so at once instead of waiting
+// for the pipe's other end for good, and the pipe and the backup stay.
+TEST_F(BadInputTest, PipeInPlaceOfTheDataFileIsRefusedAtOnce) {
+  ::alarm(60);  // a command that waits on the pipe would hang the run
+  StartAt(2);
+  controller->Command2_Click();
+  const QByteArray backup = ReadBytes(BackupPath());
+  ASSERT_FALSE(backup.isEmpty());
+  ASSERT_TRUE(QFile::remove(dataPath));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dataPath).constData(), 0644), 0);
+  const QString notRegular =
+      dataPath + QStringLiteral(": 通常のファイルではありません(名前付きパイプです)(x_x)");
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    QString logged;
+  };
+  const Step steps[] = {
+      {"save", [&] { controller->Command1_Click(); },
+       QStringLiteral("データファイルの大きさを確かめられませんでした : ") + notRegular},
+      {"backup",
+       [&] {
+         prompts.yesNoAnswers = {true};  // replace the backup
+         controller->Command2_Click();
+       },
+       QStringLiteral("バックアップできませんでした : ") + notRegular},
+      {"select", [&] { form->lstBusyo->setCurrentRow(4); },
+       QStringLiteral("データファイルを読み込めませんでした : ") + notRegular},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.run();
+    EXPECT_EQ(LogLines().last(), step.logged) << LogLines().join(u'\n').toStdString();
+    struct stat st {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(dataPath).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_EQ(ReadBytes(BackupPath()), backup);
+  }
+  EXPECT_EQ(LinesStartingWith(kSaved), 0);
+  ::alarm(0);
+}
+
 TEST_F(BadInputTest, FolderPutInPlaceOfTheDataFileRefusesTheSave) {
   StartAt(2);
   ASSERT_TRUE(QFile::remove(dataPath));
@@ -251,26 +295,24 @@ TEST_F(BadInputTest, NameOutsideTheCodePageRefusesTheSave) {
   }
 }
 
-// A save whose open, write or flush fails logs the failure; the file is as
-// it was, or at worst changed inside the slot that was saved.
-TEST_F(BadInputTest, FailedSaveLogsAndTouchesAtMostItsSlot) {
+// A save whose open, reservation, write or flush fails logs the failure;
+// the file is as it was, also when the disk took part of the slot first.
+TEST_F(BadInputTest, FailedSaveLogsAndLeavesTheFileAsItWas) {
   struct Case {
     const char* what;
     FileStep step;
     int nth;  // which call of that step fails
     QString message;
-    bool unchanged;
   };
+  const QString writeFailed = QStringLiteral("データファイルに書き込めませんでした : %1: ");
   const Case cases[] = {
       {"length check cannot open", FileStep::Open, 1,
-       QStringLiteral("データファイルの大きさを確かめられませんでした : %1: ") + SystemText(EIO),
-       true},
-      {"open for writing", FileStep::Open, 2,
-       QStringLiteral("データファイルに書き込めませんでした : %1: ") + SystemText(EIO), true},
-      {"disk full", FileStep::Write, 1,
-       QStringLiteral("データファイルに書き込めませんでした : %1: ") + SystemText(ENOSPC), true},
-      {"flush", FileStep::Flush, 1,
-       QStringLiteral("データファイルに書き込めませんでした : %1: ") + SystemText(EIO), false},
+       QStringLiteral("データファイルの大きさを確かめられませんでした : %1: ") + SystemText(EIO)},
+      {"open for writing", FileStep::Open, 2, writeFailed + SystemText(EIO)},
+      {"no room to reserve", FileStep::Reserve, 1, writeFailed + SystemText(ENOSPC)},
+      {"disk full", FileStep::Write, 1, writeFailed + SystemText(ENOSPC)},
+      {"disk full after part of the slot", FileStep::Write, 2, writeFailed + SystemText(ENOSPC)},
+      {"flush", FileStep::Flush, 1, writeFailed + SystemText(EIO)},
   };
   StartAt(2);
   const QByteArray before = ReadBytes(dataPath);
@@ -281,17 +323,17 @@ TEST_F(BadInputTest, FailedSaveLogsAndTouchesAtMostItsSlot) {
     form->lstBusyo->setCurrentRow(2);
     form->txtName[0]->setText(QStringLiteral("李"));
     int calls = 0;
-    SetFileFaultHook(
-        [&](FileStep step, const QString&) { return step == c.step && ++calls == c.nth; });
+    // Every write puts down only half of what is left, as a filling disk may.
+    SetFileFaultHook([&](FileStep step, const QString&) {
+      return step == FileStep::PartialWrite || (step == c.step && ++calls == c.nth);
+    });
     controller->Command1_Click();
     SetFileFaultHook({});
     EXPECT_EQ(LogLines().last(), c.message.arg(dataPath) + QStringLiteral("(x_x)"));
     EXPECT_EQ(LinesStartingWith(kSaved), 0);
     const QByteArray after = ReadBytes(dataPath);
     EXPECT_TRUE(ChangedAtMostSlot(before, after, 3));
-    if (c.unchanged) {
-      EXPECT_EQ(after, before);
-    }
+    EXPECT_EQ(after, before);
     EXPECT_EQ(DataFolderEntries(), QStringList{kDataFileName});
   }
   // Nothing is left in a state that stops the next save.
