@@ -4,6 +4,7 @@
 #include "app/ConsolePrompts.h"
 #include "app/MainController.h"
 #include "app/QtJapanese.h"
+#include "app/TableCli.h"
 #include "app/frmMain.h"
 #include "config/ConfigFolder.h"
 #include "platform/FileSystem.h"
@@ -14,6 +15,7 @@
 #include "app/ProgramState.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace karuvel {
@@ -74,6 +76,22 @@ int RunWindow(int argc, char** argv) {
   return app.exec();
 }
 
+// --export-csv and --import-csv need no display and show no window.
+int RunTable(const CommandLine& command, int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QString folderError;
+  const std::optional<QString> programFolder = ProgramFolderPath(argv[0], &folderError);
+  if (!programFolder) {
+    WriteTo(stderr, folderError + u'\n');
+    return 1;
+  }
+  TableCliOutput output;
+  const int status = RunTableCli(command, *programFolder, output);
+  for (const QString& line : output.out) WriteTo(stdout, line + u'\n');
+  for (const QString& line : output.err) WriteTo(stderr, line + u'\n');
+  return status;
+}
+
 }  // namespace
 
 int RunKaruvel(int argc, char** argv) {
@@ -89,6 +107,9 @@ int RunKaruvel(int argc, char** argv) {
     case CommandLine::Action::Refuse:
       WriteTo(stderr, command.text + u'\n');
       return kCommandLineExitStatus;
+    case CommandLine::Action::ExportTable:
+    case CommandLine::Action::ImportTable:
+      return RunTable(command, argc, argv);
     case CommandLine::Action::OpenWindow:
       break;
   }

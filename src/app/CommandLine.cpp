@@ -25,6 +25,10 @@ struct OptionRow {
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 const QString kPlatform = QStringLiteral("platform");
+const QString kExportCsv = QStringLiteral("export-csv");
+const QString kImportCsv = QStringLiteral("import-csv");
+const QString kDryRun = QStringLiteral("dry-run");
+const QString kDataFolder = QStringLiteral("data-folder");
 
 // The program's own options, in the order the help lists them, then the
 // options QApplication takes from the same command line.
@@ -33,6 +37,15 @@ const std::vector<OptionRow>& Options() {
     std::vector<OptionRow> own = {
         {{QStringLiteral("h"), kHelp}, {}, QStringLiteral("この説明を表示して終了します")},
         {{kVersion}, {}, QStringLiteral("版を表示して終了します")},
+        {{kExportCsv}, QStringLiteral("FILE"),
+         QStringLiteral("150枠の武将を表(CSV)として FILE に書き出して終了します")},
+        {{kImportCsv}, QStringLiteral("FILE"),
+         QStringLiteral("表(CSV)の FILE を読み、報告を出して、受け付けた行をデータファイルに"
+                        "書き込みます(先にバックアップを作ります)")},
+        {{kDryRun}, {}, QStringLiteral("--import-csv で報告だけを出し、何も書き込みません")},
+        {{kDataFolder}, QStringLiteral("DIR"),
+         QStringLiteral("--export-csv と --import-csv で、San11.ini の代わりに DIR の "
+                        "MakeData.s11 を使います")},
     };
     for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
                              "qwindowgeometry", "qwindowicon", "qwindowtitle", "qmljsdebugger",
@@ -160,6 +173,26 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     command.text = VersionText();
   }
   command.platformGiven = parser.isSet(kPlatform);
+  if (command.action != CommandLine::Action::OpenWindow) return command;
+
+  const bool exporting = parser.isSet(kExportCsv);
+  const bool importing = parser.isSet(kImportCsv);
+  if (exporting && importing) {
+    return Refusal(program, QStringLiteral("--export-csv と --import-csv は一緒に使えません"));
+  }
+  if (parser.isSet(kDryRun) && !importing) {
+    return Refusal(program, QStringLiteral("--dry-run は --import-csv と一緒に使います"));
+  }
+  if (parser.isSet(kDataFolder) && !exporting && !importing) {
+    return Refusal(program,
+                   QStringLiteral("--data-folder は --export-csv か --import-csv と一緒に使います"));
+  }
+  if (exporting || importing) {
+    command.action = exporting ? CommandLine::Action::ExportTable : CommandLine::Action::ImportTable;
+    command.tableFile = parser.value(exporting ? kExportCsv : kImportCsv);
+    command.dataFolder = parser.value(kDataFolder);
+    command.dryRun = parser.isSet(kDryRun);
+  }
   return command;
 }
 

@@ -20,9 +20,14 @@ struct CommandLine {
     OpenWindow,  // the editor's window
     Print,       // write `text` to stdout and exit 0 (--help, --version)
     Refuse,      // write `text`, one line, to stderr and exit kCommandLineExitStatus
+    ExportTable,  // --export-csv: the officers to `tableFile`, no window
+    ImportTable,  // --import-csv: `tableFile` into the data file, no window
   };
   Action action = Action::OpenWindow;
   QString text;
+  QString tableFile;
+  QString dataFolder;  // --data-folder; empty: the one San11.ini names
+  bool dryRun = false;
   // Qt's -platform option was given: the user chose the platform plugin.
   bool platformGiven = false;
 };

@@ -42,6 +42,23 @@ QString SlotEntry(int slot, const RecordBytes& record) {
 
 }  // namespace
 
+QStringList WrittenChangeLines(const std::vector<SlotChange>& changes,
+                               const std::vector<int>& writtenSlots) {
+  QStringList lines;
+  for (const SlotChange& change : changes) {
+    if (std::find(writtenSlots.begin(), writtenSlots.end(), change.slot) == writtenSlots.end()) {
+      continue;
+    }
+    lines.append(SaveLogLine(FamilyName(change.after), GivenName(change.after)) +
+                 QStringLiteral(" (%1番目の枠)").arg(change.slot));
+    const QString relations =
+        NewOfficerRelationsLine(QStringLiteral("%1番目の枠の%2").arg(change.slot).arg(change.name),
+                                change.newOfficerRelations);
+    if (!relations.isEmpty()) lines.append(relations);
+  }
+  return lines;
+}
+
 TableCommands::TableCommands(frmMain& form, ProgramState& state, UserPrompts* const& prompts,
                              MessageLog& log, OfficerEditor& editor, std::function<void()> reload)
     : form_(form),
@@ -222,17 +239,7 @@ void TableCommands::ImportTable() {
 
   std::vector<int> written;
   const int16_t result = WriteTableChanges(dataPath, plan.changes, state_.Failures, written);
-  QStringList lines;
-  for (const SlotChange& change : plan.changes) {
-    if (std::find(written.begin(), written.end(), change.slot) == written.end()) continue;
-    lines.append(SaveLogLine(FamilyName(change.after), GivenName(change.after)) +
-                 QStringLiteral(" (%1番目の枠)").arg(change.slot));
-    const QString relations =
-        NewOfficerRelationsLine(QStringLiteral("%1番目の枠の%2").arg(change.slot).arg(change.name),
-                                change.newOfficerRelations);
-    if (!relations.isEmpty()) lines.append(relations);
-  }
-  log_.Append(lines);
+  log_.Append(WrittenChangeLines(plan.changes, written));
   if (result != 0) {
     log_.ShowLastError();
     log_.Append(QStringLiteral("表から%1人を書き込んだところで止まりました。残りの枠はそのままです")

@@ -1,0 +1,113 @@
+#include "app/TableCli.h"
+
+#include "app/ProgramFiles.h"
+#include "app/TableCommands.h"
+#include "config/DataFolder.h"
+#include "datafile/Backup.h"
+#include "platform/FileSystem.h"
+#include "table/TableFiles.h"
+
+#include <QFileInfo>
+
+namespace karuvel {
+
+namespace {
+
+QString ErrorText(const FailureState& failures) {
+  if (!failures.LastErrorMessage.isEmpty()) return failures.LastErrorMessage;
+  return failures.LastFailureDescription + QStringLiteral("(x_x)");
+}
+
+int Failed(TableCliOutput& output, const FailureState& failures) {
+  output.err.append(ErrorText(failures));
+  return kTableFailedStatus;
+}
+
+// The data file: in the folder given, or in the one San11.ini names.
+std::optional<QString> DataFile(const CommandLine& command, const QString& programFolder,
+                                TableCliOutput& output) {
+  FailureState failures;
+  std::optional<QString> folder;
+  if (!command.dataFolder.isEmpty()) {
+    folder = command.dataFolder;
+  } else if (ReadStoredDataFolder(programFolder, failures, folder) != 0) {
+    Failed(output, failures);
+    return std::nullopt;
+  }
+  if (!folder || folder->isEmpty()) {
+    output.err.append(
+        QStringLiteral("データフォルダが分かりません。--data-folder で指定するか、"
+                       "San11.ini の FILEPATH に書いてください(x_x)"));
+    return std::nullopt;
+  }
+  std::optional<QString> path = FindDataFile(*folder);
+  if (!path) {
+    output.err.append(JoinPath(*folder, kDataFileName) + QStringLiteral("が見つかりません(x_x)"));
+  }
+  return path;
+}
+
+int Export(const CommandLine& command, const QString& dataPath, TableCliOutput& output) {
+  FailureState failures;
+  if (ExportTable(dataPath, {}, command.tableFile, failures) != 0) return Failed(output, failures);
+  output.out.append(
+      QStringLiteral("表に書き出しました : %1 (%2枠)").arg(command.tableFile).arg(kSlotCount));
+  return 0;
+}
+
+int Import(const CommandLine& command, const QString& dataPath, TableCliOutput& output) {
+  FailureState failures;
+  TableImport plan;
+  if (PlanImport(dataPath, command.tableFile, plan, failures) != 0) return Failed(output, failures);
+  if (!plan.fileError.isEmpty()) {
+    output.err.append(command.tableFile + QStringLiteral("を読み込めませんでした : ") +
+                      plan.fileError + QStringLiteral("(x_x)"));
+    return kTableFailedStatus;
+  }
+  output.out.append(TableImportReport(plan));
+  const int status = plan.refusedRows.empty() ? 0 : kRowsRefusedStatus;
+  if (!plan.refusedRows.empty()) {
+    output.err.append(
+        QStringLiteral("受け付けない行が%1行あります(x_x)").arg(plan.refusedRows.size()));
+  }
+  if (command.dryRun) {
+    output.out.append(QStringLiteral("--dry-run のため、何も書き込みません"));
+    return status;
+  }
+  if (plan.changes.empty()) return status;
+
+  // Nobody can answer the backup question here: the backup is always made.
+  const BackupTarget backup = FindBackupTarget(QFileInfo(dataPath).absolutePath());
+  QStringList backupLines;
+  if (CopyToBackup(dataPath, backup.path, failures, backupLines) != 0) {
+    output.err.append(ErrorText(failures));
+    output.err.append(QStringLiteral("バックアップできないため、何も書き込みませんでした"));
+    return kTableFailedStatus;
+  }
+  output.out.append(backupLines);
+  std::vector<int> written;
+  const int16_t result = WriteTableChanges(dataPath, plan.changes, failures, written);
+  output.out.append(WrittenChangeLines(plan.changes, written));
+  if (result != 0) {
+    output.err.append(ErrorText(failures));
+    output.err.append(
+        QStringLiteral("表から%1人を書き込んだところで止まりました。残りの枠はそのままです")
+            .arg(written.size()));
+    return kTableFailedStatus;
+  }
+  output.out.append(QStringLiteral("表から読み込みました : %1 (%2人を保存)")
+                        .arg(command.tableFile)
+                        .arg(written.size()));
+  return status;
+}
+
+}  // namespace
+
+int RunTableCli(const CommandLine& command, const QString& programFolder, TableCliOutput& output) {
+  const std::optional<QString> dataPath = DataFile(command, programFolder, output);
+  if (!dataPath) return kTableFailedStatus;
+  if (command.action == CommandLine::Action::ExportTable) return Export(command, *dataPath, output);
+  return Import(command, *dataPath, output);
+}
+
+}  // namespace karuvel

@@ -1,0 +1,30 @@
+#pragma once
+// --export-csv and --import-csv: the table module without a window, for
+// players who script their casts. The same rules as the window's commands;
+// the report and the log lines go to stdout, failures to stderr. Without a
+// window nobody answers the backup question, so an import that writes
+// always makes the backup first (replacing the one that is there).
+
+#include "app/CommandLine.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace karuvel {
+
+// Exit statuses beyond 0 (done) and kCommandLineExitStatus (a command line
+// that cannot be used).
+constexpr int kTableFailedStatus = 1;  // a file could not be read or written
+constexpr int kRowsRefusedStatus = 3;  // the table had rows that were not taken
+
+struct TableCliOutput {
+  QStringList out;  // for stdout
+  QStringList err;  // for stderr
+};
+
+// Runs command.action (ExportTable or ImportTable). The data folder is
+// command.dataFolder, or else the "FILEPATH" of San11.ini in
+// `programFolder`. Returns the exit status.
+int RunTableCli(const CommandLine& command, const QString& programFolder, TableCliOutput& output);
+
+}  // namespace karuvel

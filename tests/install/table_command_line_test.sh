@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The real program's table options without a display, on the demo folder:
+#   table_command_line_test.sh PROGRAM DEMODATA
+# The program is copied beside the demo's San11.ini; each case checks the
+# exit status, both streams and the bytes of the data file and its backup.
+set -uo pipefail
+program=$1
+demodata=$2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$demodata" "$work" >/dev/null || { echo "FAIL: no demo folder"; exit 1; }
+cp "$program" "$work/karuvel"
+data=$work/data/MakeData.s11
+backup=$work/data/BackUp_MakeData.s11
+cp "$data" "$work/original.s11"
+failures=0
+
+fail() {
+  echo "FAIL: $1"
+  sed 's/^/      out: /' "$work/out"
+  sed 's/^/      err: /' "$work/err"
+  failures=$((failures + 1))
+}
+
+# run NAME STATUS ARGS...: runs without a display, checks the exit status.
+run() {
+  local name=$1 want=$2
+  shift 2
+  local status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LANG=C \
+    timeout 20 "$work/karuvel" "$@" >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -ne "$want" ]; then
+    fail "$name: exit status $status, not $want"
+    return 1
+  fi
+  echo "ok:   $name"
+}
+
+holds() { grep -qF -- "$2" "$work/$1" || fail "$1 lacks '$2'"; }
+same_data() { cmp -s "$data" "$work/original.s11" || fail "$1: the data file changed"; }
+
+# Slot 3 starts at byte 90 + 2 * 757; 統率 is its byte 113 (cmp counts from 1).
+leadership_of_slot3=$((90 + 2 * 757 + 113 + 1))
+
+run "export all officers" 0 --export-csv "$work/all.csv"
+holds out "表に書き出しました"
+[ "$(head -c 3 "$work/all.csv" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "no byte order mark"
+[ "$(grep -c $'\r$' "$work/all.csv")" -eq 151 ] || fail "not 151 rows ended by CR LF"
+[ ! -s "$work/err" ] || fail "stderr is not empty"
+
+run "export from a folder given" 0 --export-csv "$work/again.csv" --data-folder "$work/data"
+cmp -s "$work/all.csv" "$work/again.csv" || fail "the two exports differ"
+
+run "import unchanged, dry run" 0 --import-csv "$work/all.csv" --dry-run
+holds out "書き込む武将 : 0人"
+holds out "--dry-run"
+same_data "dry run"
+
+run "import unchanged" 0 --import-csv "$work/all.csv"
+same_data "unchanged import"
+[ ! -e "$backup" ] || fail "a backup was made with nothing to write"
+
+printf '\xef\xbb\xbf枠,統率\r\n3,99\r\n' >"$work/one.csv"
+run "one change, dry run" 0 --import-csv "$work/one.csv" --dry-run
+holds out "→99"
+same_data "dry run of a change"
+
+run "one change" 0 --import-csv "$work/one.csv"
+holds out "念のためバックアップしておきました"
+holds out "保存しました : 山田太郎 (3番目の枠)"
+cmp -s "$backup" "$work/original.s11" || fail "the backup is not the file before the import"
+diffs=$(cmp -l "$data" "$work/original.s11" | awk '{print $1}')
+[ "$diffs" = "$leadership_of_slot3" ] || fail "bytes changed: $diffs"
+cp "$data" "$work/after-one.s11"
+
+# Shift-JIS without a mark; row 3 is refused, row 2 is written.
+printf '枠,武力\r\n4,12\r\n3,abc\r\n' | iconv -f UTF-8 -t CP932 >"$work/sjis.csv"
+run "a refused row" 3 --import-csv "$work/sjis.csv"
+holds out "文字コード : シフトJIS"
+holds out "3行目 「武力」 \"abc\" : 入力できるのは数値のみです"
+holds err "受け付けない行が1行あります"
+holds out "保存しました : 高橋健 (4番目の枠)"
+[ "$(cmp -l "$data" "$work/after-one.s11" | wc -l)" -eq 1 ] || fail "not one byte changed"
+
+cp "$data" "$work/before-errors.s11"
+run "a missing table" 1 --import-csv "$work/none.csv"
+holds err "表のファイルを開けませんでした"
+run "no table of officers" 1 --import-csv "$work/original.s11"
+holds err "を読み込めませんでした"
+run "a folder without the data file" 1 --export-csv "$work/x.csv" --data-folder "$work"
+holds err "MakeData.s11が見つかりません"
+run "--dry-run alone" 2 --dry-run
+cmp -s "$data" "$work/before-errors.s11" || fail "a refused command changed the data file"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "all cases passed"
