@@ -1,7 +1,7 @@
 #include "config/ConfigFolder.h"
 
-#include "platform/FileSystem.h"
 #include "config/DataFolder.h"
+#include "platform/FileSystem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,9 +35,11 @@ QString ConfigFolder(ConfigPlacement placement, const QString& programFolder) {
 }
 
 QString ConfigTemplatePath(const QString& programFolder) {
-  const QString folder =
-      QDir::cleanPath(JoinPath(programFolder, QStringLiteral(KARUVEL_TEMPLATE_FROM_PROGRAM)));
-  return JoinPath(folder, kConfigFileName);
+  const QString folder = JoinPath(programFolder, QStringLiteral(KARUVEL_TEMPLATE_FROM_PROGRAM));
+  // A folder reached through an open descriptor keeps its "..": the system
+  // resolves it from the folder the descriptor names, cleaning would not.
+  const bool throughDescriptor = programFolder.startsWith(QStringLiteral("/proc/self/fd/"));
+  return JoinPath(throughDescriptor ? folder : QDir::cleanPath(folder), kConfigFileName);
 }
 
 QString ProvideConfigFile(const QString& configFolder, const QString& templatePath) {

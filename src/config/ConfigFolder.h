@@ -22,7 +22,8 @@ QString ConfigFolder(ConfigPlacement placement, const QString& programFolder);
 
 // The packaged "San11.ini" of a system install: share/karuvel/San11.ini of
 // the installation that holds `programFolder` (/usr/share/karuvel/San11.ini
-// for /usr/bin).
+// for /usr/bin). A program folder named through /proc/self/fd keeps the
+// "../" that leads there.
 QString ConfigTemplatePath(const QString& programFolder);
 
 // Makes sure `configFolder` holds a "San11.ini" (in any letter case): where

@@ -3,11 +3,13 @@
 #include "ConfigFixture.h"
 #include "FakeHome.h"
 #include "TestFiles.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <optional>
 
@@ -66,6 +68,28 @@ TEST(ConfigFolderTest, TemplateLiesInTheSharedDataOfTheProgramsInstallation) {
             QStringLiteral("/usr/share/karuvel/San11.ini"));
   EXPECT_EQ(ConfigTemplatePath(QStringLiteral("/tmp/root/usr/bin")),
             QStringLiteral("/tmp/root/usr/share/karuvel/San11.ini"));
+  EXPECT_EQ(ConfigTemplatePath(QStringLiteral("/proc/self/fd/7")),
+            QStringLiteral("/proc/self/fd/7/../share/karuvel/San11.ini"));
+}
+
+// A program unpacked into a folder named in raw Shift-JIS is reached
+// through /proc/self/fd; its template is still found beside it.
+TEST(ConfigFolderTest, TemplateOfAProgramInAFolderNamedInShiftJis) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray usr = QFile::encodeName(dir.path()) + "/usr";
+  const QByteArray bin = usr + "/" + Sjis(QStringLiteral("ゲーム"));  // not UTF-8
+  ASSERT_EQ(::mkdir(usr.constData(), 0755), 0);
+  ASSERT_EQ(::mkdir(bin.constData(), 0755), 0);
+  const QString templatePath = InFolder(dir.path(), QStringLiteral("usr/share/karuvel/San11.ini"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(templatePath).path()));
+  ASSERT_TRUE(WriteBytes(templatePath, "[PATH]\r\n"));
+
+  QString error;
+  const std::optional<QString> programFolder = FolderPathOfExecutable(bin + "/karuvel", &error);
+  ASSERT_TRUE(programFolder) << error.toStdString();
+  ASSERT_TRUE(programFolder->startsWith(QStringLiteral("/proc/self/fd/")));
+  EXPECT_EQ(ReadBytes(ConfigTemplatePath(*programFolder)), "[PATH]\r\n");
 }
 
 class ProvideConfigFileTest : public ::testing::Test {
