@@ -17,7 +17,7 @@ if ! command -v dpkg-deb >/dev/null 2>&1; then
   echo "skipped: dpkg-deb is not installed, so no Debian package can be built here"
   exit 77
 fi
-require_tools appstreamcli desktop-file-validate
+require_tools appstreamcli desktop-file-validate lintian
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -70,16 +70,14 @@ help_names_the_config_folder() {
 }
 check "--help says where the package keeps San11.ini" help_names_the_config_folder
 
-# Lintian, where it is installed, must find no error.
-if command -v lintian >/dev/null 2>&1; then
-  lintian_reports() {
-    local output
-    output=$(lintian --no-tag-display-limit "$deb" 2>/dev/null || true)
-    [ -z "$output" ] || printf '%s\n' "$output" | sed 's/^/      /'
-    ! printf '%s\n' "$output" | grep -q '^E: '
-  }
-  check "lintian finds no error" lintian_reports
-fi
+# Lintian must find no error and no warning (the README lists what it says).
+lintian_reports() {
+  local output
+  output=$(lintian --no-tag-display-limit "$deb" 2>/dev/null || true)
+  [ -z "$output" ] || printf '%s\n' "$output" | sed 's/^/      /'
+  ! printf '%s\n' "$output" | grep -q '^[EW]: '
+}
+check "lintian finds no error and no warning" lintian_reports
 
 # A player's home, with the game's data file in a folder whose name holds a blank.
 "$demodata" "$work/demo" >/dev/null
