@@ -6,6 +6,7 @@
 #include "widgets/Label.h"
 #include "widgets/Line.h"
 #include "widgets/ListBox.h"
+#include "widgets/MemoBox.h"
 #include "widgets/OptionButton.h"
 #include "widgets/OptionGroup.h"
 #include "widgets/TextBox.h"
@@ -347,7 +348,7 @@ QWidget* CreateWidget(const ControlRow& row, QWidget* parent) {
       break;
     }
     case K::MemoBox: {
-      auto* memo = new QPlainTextEdit(parent);
+      auto* memo = new MemoBox(parent);
       memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       widget = memo;
       break;
