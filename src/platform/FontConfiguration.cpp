@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <array>
 
@@ -80,10 +82,25 @@ void UseLeanFontConfiguration(const QString& systemFolder, const QString& target
 
 void UseLeanFontConfiguration() {
   const QString cache = CacheFolder();
-  if (cache.isEmpty()) return;
-  UseLeanFontConfiguration(
-      QStringLiteral("/etc/fonts"),
-      JoinPath(JoinPath(cache, QStringLiteral("karuvel")), QStringLiteral("fonts.conf")));
+  if (!cache.isEmpty()) {
+    UseLeanFontConfiguration(
+        QStringLiteral("/etc/fonts"),
+        JoinPath(JoinPath(cache, QStringLiteral("karuvel")), QStringLiteral("fonts.conf")));
+  }
+  LoadFontConfiguration();
+}
+
+bool LoadFontConfiguration() {
+  FcConfig* config = FcConfigCreate();
+  if (config == nullptr) return false;
+  // A null name: FONTCONFIG_FILE, else the system's configuration file.
+  const bool loaded = FcConfigParseAndLoad(config, nullptr, FcTrue) && FcConfigBuildFonts(config) &&
+                      FcConfigSetCurrent(config);
+  // Since 2.13.91 the current configuration holds its own reference; before,
+  // it takes over the caller's, which must then stay.
+  constexpr int kSetCurrentReferences = 21391;
+  if (!loaded || FcGetVersion() >= kSetCurrentReferences) FcConfigDestroy(config);
+  return loaded;
 }
 
 }  // namespace karuvel

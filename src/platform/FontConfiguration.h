@@ -1,5 +1,13 @@
 #pragma once
-// fontconfig's configuration for the program. The system's fonts.conf reads
+// fontconfig's configuration for the program.
+//
+// fontconfig, when it starts by itself, first parses every template in its
+// conf.avail folder (some fifty files it only lists, never applies), then
+// the configuration. The program makes the configuration itself before any
+// font is asked for: the same configuration file (FONTCONFIG_FILE, or the
+// system's fonts.conf), the same fonts, without the templates.
+//
+// The system's fonts.conf reads
 // every rule file in its conf.d folder, and most of them only map family
 // names onto others (metric aliases, per-script preferences, generic names);
 // the program asks for one installed face by its own name and needs none of
@@ -39,7 +47,13 @@ void UseLeanFontConfiguration(const QString& systemFolder, const QString& target
 
 // UseLeanFontConfiguration for /etc/fonts, written to fonts.conf in the
 // user's cache folder for the program ($XDG_CACHE_HOME or ~/.cache, then
-// karuvel).
+// karuvel), then LoadFontConfiguration.
 void UseLeanFontConfiguration();
+
+// Makes fontconfig's current configuration from its configuration file
+// (FONTCONFIG_FILE, else the system's) and the fonts it names, as fontconfig
+// would at its first use but without parsing the templates. False, with
+// fontconfig left to start by itself, where the file cannot be loaded.
+bool LoadFontConfiguration();
 
 }  // namespace karuvel

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <optional>
+
+#include <fontconfig/fontconfig.h>
 
 namespace karuvel {
 namespace {
@@ -189,6 +192,44 @@ TEST_F(LeanFontConfigurationOnDisk, ThisSystemsFacesMatchWithTheSameRenderingSet
     EXPECT_FALSE(lean.isEmpty()) << pattern.toStdString();
     EXPECT_EQ(lean, matched(pattern, false)) << pattern.toStdString();
   }
+}
+
+// fontconfig's configuration made by the program: the lean file and the
+// system's fonts, none of fontconfig's templates.
+TEST_F(LeanFontConfigurationOnDisk, LoadedConfigurationHasTheFontsAndNoTemplates) {
+  if (!QFile::exists(QStringLiteral("/etc/fonts/fonts.conf")))
+    GTEST_SKIP() << "/etc/fonts/fonts.conf is missing";
+  ScopedVariable file("FONTCONFIG_FILE", std::nullopt);
+  ScopedVariable path("FONTCONFIG_PATH", std::nullopt);
+  UseLeanFontConfiguration(QStringLiteral("/etc/fonts"), target);
+  ASSERT_TRUE(LoadFontConfiguration());
+
+  FcConfig* config = FcConfigGetCurrent();
+  QStringList parsed;
+  FcConfigFileInfoIter files;
+  FcConfigFileInfoIterInit(config, &files);
+  do {
+    FcChar8* name = nullptr;
+    FcChar8* description = nullptr;
+    FcBool enabled = FcFalse;
+    if (!FcConfigFileInfoIterGet(config, &files, &name, &description, &enabled)) continue;
+    parsed << QString::fromUtf8(reinterpret_cast<const char*>(name));
+    FcStrFree(name);
+    FcStrFree(description);
+  } while (FcConfigFileInfoIterNext(config, &files));
+  EXPECT_TRUE(parsed.contains(target)) << parsed.join(u' ').toStdString();
+  for (const QString& name : parsed) {
+    EXPECT_FALSE(name.contains(QLatin1String("conf.avail"))) << name.toStdString();
+    EXPECT_FALSE(IsFamilyAliasRuleFile(QFileInfo(name).fileName())) << name.toStdString();
+  }
+
+  FcPattern* ipa = FcNameParse(reinterpret_cast<const FcChar8*>("IPAPGothic"));
+  FcObjectSet* family = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* found = FcFontList(config, ipa, family);
+  EXPECT_TRUE(found != nullptr && found->nfont > 0);
+  if (found != nullptr) FcFontSetDestroy(found);
+  FcObjectSetDestroy(family);
+  FcPatternDestroy(ipa);
 }
 
 }  // namespace
