@@ -29,6 +29,24 @@ void WriteTo(std::FILE* stream, const QString& text) {
 
 QString EnvironmentText(const char* name) { return qEnvironmentVariable(name); }
 
+// The folder of "San11.ini" and the name file for this run (ConfigFolder);
+// a system install's first start copies the packaged San11.ini there.
+// nullopt with the reason in *error.
+std::optional<QString> SettleConfigFolder(const char* argv0, QString* error) {
+  const std::optional<QString> programFolder = ProgramFolderPath(argv0, error);
+  if (!programFolder) return std::nullopt;
+  const ConfigPlacement placement = BuiltConfigPlacement();
+  const QString folder = ConfigFolder(placement, *programFolder);
+  if (placement == ConfigPlacement::UserConfigFolder) {
+    const QString problem = ProvideConfigFile(folder, ConfigTemplatePath(*programFolder));
+    if (!problem.isEmpty()) {
+      *error = problem;
+      return std::nullopt;
+    }
+  }
+  return folder;
+}
+
 int RunWindow(int argc, char** argv) {
   // Before the application object: fontconfig reads its configuration once.
   UseLeanFontConfiguration();
@@ -43,24 +61,13 @@ int RunWindow(int argc, char** argv) {
   const bool headless = ConsolePrompts::PlatformIsHeadless(QGuiApplication::platformName());
   UserPrompts& prompts = headless ? static_cast<UserPrompts&>(consolePrompts) : windowPrompts;
   QString folderError;
-  const std::optional<QString> programFolder = ProgramFolderPath(argv[0], &folderError);
-  if (!programFolder) {
+  const std::optional<QString> configFolder = SettleConfigFolder(argv[0], &folderError);
+  if (!configFolder) {
     WriteTo(stderr, folderError + u'\n');
     if (!headless) prompts.ShowErrorBox(kErrorBoxTitle, folderError);
     return 1;
   }
-  const ConfigPlacement placement = BuiltConfigPlacement();
-  state.ProgramFolder = ConfigFolder(placement, *programFolder);
-  if (placement == ConfigPlacement::UserConfigFolder) {
-    // The first start of a system install brings its own San11.ini.
-    const QString problem =
-        ProvideConfigFile(state.ProgramFolder, ConfigTemplatePath(*programFolder));
-    if (!problem.isEmpty()) {
-      WriteTo(stderr, problem + u'\n');
-      if (!headless) prompts.ShowErrorBox(kErrorBoxTitle, problem);
-      return 1;
-    }
-  }
+  state.ProgramFolder = *configFolder;
   SystemTickSource ticks;
   MainController controller(form, state, prompts, ticks);
 
@@ -80,13 +87,13 @@ int RunWindow(int argc, char** argv) {
 int RunTable(const CommandLine& command, int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QString folderError;
-  const std::optional<QString> programFolder = ProgramFolderPath(argv[0], &folderError);
-  if (!programFolder) {
+  const std::optional<QString> configFolder = SettleConfigFolder(argv[0], &folderError);
+  if (!configFolder) {
     WriteTo(stderr, folderError + u'\n');
     return 1;
   }
   TableCliOutput output;
-  const int status = RunTableCli(command, *programFolder, output);
+  const int status = RunTableCli(command, *configFolder, output);
   for (const QString& line : output.out) WriteTo(stdout, line + u'\n');
   for (const QString& line : output.err) WriteTo(stderr, line + u'\n');
   return status;

@@ -24,7 +24,8 @@ struct TableCliOutput {
 
 // Runs command.action (ExportTable or ImportTable). The data folder is
 // command.dataFolder, or else the "FILEPATH" of San11.ini in
-// `programFolder`. Returns the exit status.
+// `programFolder` (the folder that holds San11.ini, see ConfigFolder).
+// Returns the exit status.
 int RunTableCli(const CommandLine& command, const QString& programFolder, TableCliOutput& output);
 
 }  // namespace karuvel

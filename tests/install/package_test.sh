@@ -145,6 +145,17 @@ check "a later start opens the stored folder without asking" \
   stderr_has "$started_line$(data_folder "$home")"
 check "and leaves San11.ini as it was" cmp -s "$config/San11.ini" "$work/San11.ini.after-first"
 
+# The table export without a window reads the same San11.ini.
+export_table() {
+  (cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME HOME="$home" \
+    LANG=C.UTF-8 "$program" --export-csv "$work/officers.csv") >"$work/export.log" 2>&1 &&
+    [ -s "$work/officers.csv" ] || {
+    sed 's/^/      /' "$work/export.log"
+    return 1
+  }
+}
+check "--export-csv finds the data folder through ~/.config/karuvel/San11.ini" export_table
+
 # A first start without the name file: the box says where it belongs.
 home2="$work/home two"
 make_home "$home2"
