@@ -1,6 +1,7 @@
 #include "app/QtJapanese.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
 
@@ -21,6 +22,9 @@ bool InstallQtJapanese(QString* error) {
     return false;
   }
   installed = translator;
+  // Qt's texts that follow the default locale, such as the file dialog's
+  // file types.
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
   return true;
 }
 

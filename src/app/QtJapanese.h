@@ -11,7 +11,8 @@ namespace karuvel {
 inline const QString kQtJapaneseResource = QStringLiteral(":/karuvel/i18n/qtbase_ja.qm");
 
 // Installs the translation built into the program on the running
-// application; once per application, later calls do nothing. False with the
+// application and makes Japanese the default locale; once per application,
+// later calls do nothing. False with the
 // reason in *error when it cannot be loaded; Qt's texts then stay English.
 bool InstallQtJapanese(QString* error = nullptr);
 

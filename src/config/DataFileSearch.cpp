@@ -1,6 +1,7 @@
 #include "config/DataFileSearch.h"
 
-#include <QFile>
+#include "platform/FileSystem.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -131,9 +132,11 @@ class Search {
 };
 
 QStringList LibraryListOf(const fs::path& steamRoot) {
-  QFile list(TextOf(steamRoot / "steamapps" / "libraryfolders.vdf"));
-  if (list.size() > kLargestLibraryList || !list.open(QIODevice::ReadOnly)) return {};
-  return SteamLibraryPaths(list.readAll());
+  // Read as a regular file only: a pipe in its place is never waited on.
+  const std::optional<QByteArray> list = ReadFileRange(
+      TextOf(steamRoot / "steamapps" / "libraryfolders.vdf"), 0, kLargestLibraryList + 1, nullptr);
+  if (!list || list->size() > kLargestLibraryList) return {};
+  return SteamLibraryPaths(*list);
 }
 
 void SearchSteam(Search& search, const fs::path& home) {

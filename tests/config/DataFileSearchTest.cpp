@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <sys/stat.h>
 
 namespace karuvel {
 namespace {
@@ -127,6 +128,17 @@ TEST_F(DataFileSearchTest, NothingWhereNoGameIs) {
   EXPECT_TRUE(result.finds.empty());
   EXPECT_TRUE(result.places.isEmpty());
   EXPECT_TRUE(SearchForDataFile(kName, QString(), QString()).finds.empty());
+}
+
+// Steam's list of libraries is read only as a regular file: a pipe in its
+// place is not waited on, and the root is searched all the same.
+TEST_F(DataFileSearchTest, APipeForTheLibraryListIsNotWaitedOn) {
+  const QString root = home.Folder(QStringLiteral(".local/share/Steam/steamapps"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(root + QStringLiteral("/libraryfolders.vdf")).constData(),
+                     0600),
+            0);
+  home.File(root + QStringLiteral("/common/Strategy/MakeData.s11"));
+  EXPECT_EQ(Search().finds.size(), 1u);
 }
 
 TEST_F(DataFileSearchTest, LinksAreFollowedButNoLoop) {
