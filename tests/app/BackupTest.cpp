@@ -4,10 +4,14 @@
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace karuvel {
 namespace {
 
+using testing::InFolder;
 using testing::ReadBytes;
 using testing::SampleDataFile;
 
@@ -86,6 +90,29 @@ TEST_F(BackupTest, FolderNamedLikeTheBackupIsNoBackup) {
   ASSERT_EQ(Backup(), 0);
   EXPECT_TRUE(prompts.shown.isEmpty());
   EXPECT_EQ(ReadBytes(DataPath(QStringLiteral("BackUp_MakeData.s11"))), "data");
+}
+
+// A backup name that is a link to a file elsewhere counts as a backup: the
+// question is asked, and Yes replaces the link in the data folder with the
+// copy. The file elsewhere keeps its bytes.
+TEST_F(BackupTest, LinkAtTheBackupNameIsReplacedNotWrittenThrough) {
+  QTemporaryDir elsewhere;
+  const QString precious = InFolder(elsewhere.path(), QStringLiteral("diary.txt"));
+  ASSERT_TRUE(testing::WriteBytes(precious, "not a data file"));
+  const QString backup = DataPath(QStringLiteral("BackUp_MakeData.s11"));
+  ASSERT_EQ(
+      ::symlink(QFile::encodeName(precious).constData(), QFile::encodeName(backup).constData()), 0);
+  const QByteArray file = SampleDataFile();
+  WriteDataFile(file);
+  const QStringList entries = FolderEntries();
+  prompts.yesNoAnswers = {true};
+  ASSERT_EQ(Backup(), 0);
+  EXPECT_EQ(prompts.count(QStringLiteral("question")), 1);
+  EXPECT_EQ(logLines, LogFor(QStringLiteral("BackUp_MakeData.s11")));
+  EXPECT_FALSE(QFileInfo(backup).isSymLink());
+  EXPECT_EQ(ReadBytes(backup), file);
+  EXPECT_EQ(ReadBytes(precious), "not a data file");
+  EXPECT_EQ(FolderEntries(), entries) << "nothing left beside them";
 }
 
 TEST_F(BackupTest, MissingDataFileFailsWithoutLogLines) {
