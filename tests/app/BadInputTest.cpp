@@ -280,6 +280,9 @@ TEST_F(BadInputTest, NameOutsideTheCodePageRefusesTheSave) {
        QStringLiteral("「名」の「😀」は全角のシフトJIS文字に変換できません(x_x)")},
       {3, QStringLiteral("ヤマ€"),
        QStringLiteral("「姓名読み」の「€」は全角のシフトJIS文字に変換できません(x_x)")},
+      // A private-use character whose bytes would read back as №.
+      {0, QStringLiteral("山\uF86F"),
+       QStringLiteral("「姓」の「\uF86F」は全角のシフトJIS文字に変換できません(x_x)")},
   };
   StartAt(2);
   const QByteArray before = ReadBytes(dataPath);
