@@ -17,8 +17,10 @@ namespace {
 const QString kClassicStyle = QStringLiteral("Windows");
 
 // The classic style, with its sunken two-pixel panels (text boxes, list
-// boxes) painted as eight one-pixel fills instead of four polylines: the same
-// pixels for a tenth of the work, and a window shows some seventy of them.
+// boxes) painted as eight one-pixel fills instead of four polylines, and the
+// etched rectangles of the captioned frames as eight fills instead of a
+// stroked outline (whose rasteriser takes half a megabyte for a tall frame):
+// the same pixels for a fraction of the work.
 class ClassicStyle final : public QProxyStyle {
  public:
   explicit ClassicStyle(QStyle* classic) : QProxyStyle(classic) {}
@@ -51,11 +53,40 @@ class ClassicStyle final : public QProxyStyle {
     return QProxyStyle::eventFilter(watched, event);
   }
 
+  // A captioned frame: its etched rectangle painted around the caption
+  // instead of under a clip that leaves the caption out, which costs the
+  // painter a clip of every line of the window. The caption as the base
+  // style paints it.
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (control == CC_GroupBox && box != nullptr && (box->subControls & SC_GroupBoxFrame) &&
+        !(box->subControls & SC_GroupBoxCheckBox)) {
+      QStyleOptionFrame frame;
+      frame.QStyleOption::operator=(*box);
+      frame.features = box->features;
+      frame.lineWidth = box->lineWidth;
+      frame.midLineWidth = box->midLineWidth;
+      frame.rect = subControlRect(CC_GroupBox, option, SC_GroupBoxFrame, widget);
+      const QRect caption = box->text.isEmpty()
+                                ? QRect()
+                                : subControlRect(CC_GroupBox, option, SC_GroupBoxLabel, widget);
+      if (FillEtchedFrame(&frame, painter, caption)) {
+        QStyleOptionGroupBox rest(*box);
+        rest.subControls &= ~SC_GroupBoxFrame;
+        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+        return;
+      }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+  }
+
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
     if ((element == PE_Frame || element == PE_FrameLineEdit) &&
         FillSunkenPanel(element, option, painter))
       return;
+    if (element == PE_FrameGroupBox && FillEtchedFrame(option, painter)) return;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
   }
 
@@ -76,10 +107,7 @@ class ClassicStyle final : public QProxyStyle {
     if (frame == nullptr || (element != PE_Frame && frame->lineWidth != 2) ||
         !(frame->state & State_Sunken) || (frame->state & State_Raised))
       return false;
-    if (painter->device()->devicePixelRatio() != 1 ||
-        painter->transform().type() > QTransform::TxTranslate ||
-        painter->testRenderHint(QPainter::Antialiasing))
-      return false;
+    if (!PaintsOnePixelPerUnit(painter)) return false;
     const QRect r = frame->rect;
     const QPalette& palette = frame->palette;
     if (r.width() < 2 || r.height() < 2) return true;
@@ -88,6 +116,56 @@ class ClassicStyle final : public QProxyStyle {
       FillEdges(painter, r.adjusted(1, 1, -1, -1), palette.shadow().color(),
                 palette.window().color());
     return true;
+  }
+
+  // A frame's etched rectangle: a dark outline one pixel in from the lower
+  // right, a light one one pixel in from the upper left, nothing inside
+  // `hole`. False as for FillSunkenPanel, and for a flat frame or other line
+  // widths.
+  static bool FillEtchedFrame(const QStyleOption* option, QPainter* painter,
+                              const QRect& hole = QRect()) {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (frame == nullptr || (frame->features & QStyleOptionFrame::Flat) || frame->lineWidth != 1 ||
+        frame->midLineWidth != 0 || !PaintsOnePixelPerUnit(painter))
+      return false;
+    const QRect r = frame->rect;
+    if (r.width() < 3 || r.height() < 3) return false;
+    const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    const QColor dark = frame->palette.dark().color();
+    const QColor light = frame->palette.light().color();
+    const QRect edges[] = {
+        {x, y, w - 1, 1},         {x, y + h - 2, w - 1, 1},
+        {x, y + 1, 1, h - 3},     {x + w - 2, y + 1, 1, h - 3},
+        {x + 1, y + 1, w - 3, 1}, {x + 1, y + 2, 1, h - 4},
+        {x, y + h - 1, w, 1},     {x + w - 1, y, 1, h - 1},
+    };
+    for (int i = 0; i < 8; ++i) FillOutside(painter, edges[i], hole, i < 4 ? dark : light);
+    return true;
+  }
+
+  // `r` less `hole`: at most four rectangles.
+  static void FillOutside(QPainter* painter, const QRect& r, const QRect& hole,
+                          const QColor& color) {
+    const QRect cut = r.intersected(hole);
+    if (cut.isEmpty()) {
+      painter->fillRect(r, color);
+      return;
+    }
+    const QRect pieces[] = {
+        {r.left(), r.top(), r.width(), cut.top() - r.top()},
+        {r.left(), cut.bottom() + 1, r.width(), r.bottom() - cut.bottom()},
+        {r.left(), cut.top(), cut.left() - r.left(), cut.height()},
+        {cut.right() + 1, cut.top(), r.right() - cut.right(), cut.height()},
+    };
+    for (const QRect& piece : pieces) {
+      if (!piece.isEmpty()) painter->fillRect(piece, color);
+    }
+  }
+
+  static bool PaintsOnePixelPerUnit(QPainter* painter) {
+    return painter->device()->devicePixelRatio() == 1 &&
+           painter->transform().type() <= QTransform::TxTranslate &&
+           !painter->testRenderHint(QPainter::Antialiasing);
   }
 
   // One ring of a panel: the left and top edges in `upperLeft` (the corner

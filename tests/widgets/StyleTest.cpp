@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QFrame>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,6 +92,8 @@ TEST(ClassicStyleTest, SunkenPanelsHaveTheClassicStylesPixels) {
          frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
          return frame;
        }},
+      {"frame with a caption", {121, 80}, [] { return new QGroupBox(QStringLiteral("武将設定")); }},
+      {"frame without a caption", {30, 20}, [] { return new QGroupBox; }},
       {"box too small for an inner ring", {4, 12}, [] { return new QLineEdit; }},
       {"box of one line of pixels", {30, 1}, [] { return new QLineEdit; }},
   };
