@@ -28,6 +28,9 @@
 # start-up programs) runs once; each benchmark row reports the counters
 # p50_ms, p99_ms and max_ms, and target_ms, the most its p99 may take
 # (2 ms where a program leaves it out; 0: a figure for reference only).
+# table_round_trip exports all 150 slots to a table file and imports an
+# edited table of 150 rows (plan, backup, every slot written), file writes
+# and fsyncs included, on the disk folder and on tmpfs: at most 20 ms.
 # data_file_search lays out a home of 50 prefixes (about a million files) in
 # KARUVEL_BENCH_DISK_DIR and times the search for the data file over it, with
 # a warm cache and, as root, a cold one (it drops the page cache).

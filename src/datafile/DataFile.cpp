@@ -86,23 +86,37 @@ int16_t ReadSlot(const QString& path, int16_t index, RecordBytes& record, Failur
 
 int16_t WriteSlot(const QString& path, int16_t n, const RecordBytes& record,
                   FailureState& failures) {
-  if (!IsSlotNumber(n)) return RefuseSlotNumber(failures);
+  return WriteSlots(path, n, {record}, failures);
+}
+
+int16_t WriteSlots(const QString& path, int16_t first, const std::vector<RecordBytes>& records,
+                   FailureState& failures) {
+  const int last = first + int(records.size()) - 1;
+  if (records.empty() || !IsSlotNumber(first) || !IsSlotNumber(last)) {
+    return RefuseSlotNumber(failures);
+  }
   QString error;
   const std::optional<int64_t> length = FileLength(path, &error);
   if (!length) {
     return failures.Fail(QStringLiteral("データファイルの大きさを確かめられませんでした : ") +
                          error);
   }
-  if (*length < SlotOffset(n + 1)) {
+  if (*length < SlotOffset(last + 1)) {
+    // The first of the slots that does not lie wholly inside the file.
+    const int64_t whole = std::max<int64_t>(0, (*length - kHeaderSize) / kRecordSize);
     failures.LastErrorMessage =
         QStringLiteral("%1が短すぎるため(%2 バイト)、%3番目の枠には保存できません(x_x)")
             .arg(FileNameOf(path))
             .arg(*length)
-            .arg(n);
+            .arg(std::max<int64_t>(first, whole + 1));
     return -1;
   }
-  const QByteArray bytes(reinterpret_cast<const char*>(record.data()), kRecordSize);
-  if (!WriteFileAt(path, SlotOffset(n), bytes, &error)) {
+  QByteArray bytes;
+  bytes.reserve(qsizetype(records.size()) * kRecordSize);
+  for (const RecordBytes& record : records) {
+    bytes.append(reinterpret_cast<const char*>(record.data()), kRecordSize);
+  }
+  if (!WriteFileAt(path, SlotOffset(first), bytes, &error)) {
     return failures.Fail(QStringLiteral("データファイルに書き込めませんでした : ") + error);
   }
   return 0;

@@ -41,4 +41,10 @@ int16_t ReadSlot(const QString& path, int16_t index, RecordBytes& record, Failur
 int16_t WriteSlot(const QString& path, int16_t n, const RecordBytes& record,
                   FailureState& failures);
 
+// Writes consecutive slots from slot `first` on in one write and one flush,
+// as WriteSlot writes one: refused unless all of them lie wholly inside the
+// file; a failed write leaves every one of them as it was.
+int16_t WriteSlots(const QString& path, int16_t first, const std::vector<RecordBytes>& records,
+                   FailureState& failures);
+
 }  // namespace karuvel

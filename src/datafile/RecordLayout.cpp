@@ -264,12 +264,13 @@ QString GivenName(const RecordBytes& record) {
 
 namespace {
 
-QString ByteHex(uint8_t byte) { return PadZero(QString::number(byte, 16).toUpper(), 2); }
-
-// The decimal text of a little-endian word, through its hexadecimal text.
+// The decimal text of a little-endian word. The program's way is the high
+// and the low byte as hexadecimal text (PadZero), joined and read with
+// ConvertRadix from radix 16 to 10, which gives the same digits for every
+// word (a test holds the two together); this is the short road to them, taken
+// for every word of every record a list, a selection or a table reads.
 QString ReadWordText(const RecordBytes& record, int offset) {
-  return ConvertRadix(ByteHex(record[size_t(offset) + 1]) + ByteHex(record[size_t(offset)]), 16,
-                      10);
+  return QString::number(record[size_t(offset)] + 256 * record[size_t(offset) + 1]);
 }
 
 }  // namespace
@@ -383,11 +384,14 @@ std::optional<QString> WriteByte(const FieldSpec& field, const QString& text, Re
   return std::nullopt;
 }
 
-// The low 16 bits of `value`, high byte taken from Hex4's first two digits.
+// The low 16 bits of `value`, low byte first. The program's way is Hex4's
+// four digits, the first two the high byte; they are the low 16 bits of the
+// two's complement, which this takes directly (a test holds the two
+// together).
 void WriteWord(const FieldSpec& field, int32_t value, RecordBytes& record) {
-  const QString hex = Hex4(value);
-  record[size_t(field.offset) + 1] = uint8_t(hex.mid(0, 2).toUInt(nullptr, 16));
-  record[size_t(field.offset)] = uint8_t(hex.mid(2, 2).toUInt(nullptr, 16));
+  const auto word = uint16_t(uint32_t(value) & 0xFFFFu);
+  record[size_t(field.offset)] = uint8_t(word & 0xFF);
+  record[size_t(field.offset) + 1] = uint8_t(word >> 8);
 }
 
 std::optional<QString> WriteWordText(const FieldSpec& field, const QString& text,

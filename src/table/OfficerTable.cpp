@@ -20,6 +20,7 @@ struct Column {
   QString caption;
   const FieldSpec* field = nullptr;
   const Control* group = nullptr;  // option columns only
+  QStringList buttons;             // option columns: the captions of the buttons
 };
 
 bool IsOption(const Column& column) { return column.group != nullptr; }
@@ -37,12 +38,14 @@ const std::vector<Column>& FieldColumns() {
     for (const FieldSpec& field : RecordFields()) {
       if (field.kind == FieldKind::Marker) continue;
       if (field.kind != FieldKind::Code) {
-        list.push_back({QString::fromUtf8(field.label), &field, nullptr});
+        list.push_back({QString::fromUtf8(field.label), &field, nullptr, {}});
         continue;
       }
       for (const Control& group : field.codes->groups) {
-        if (group != Control::None)
-          list.push_back({QString::fromUtf8(group.caption), &field, &group});
+        if (group == Control::None) continue;
+        QStringList buttons;
+        for (const char* caption : group.buttons) buttons.append(QString::fromUtf8(caption));
+        list.push_back({QString::fromUtf8(group.caption), &field, &group, buttons});
       }
     }
     return list;
@@ -53,16 +56,13 @@ const std::vector<Column>& FieldColumns() {
 // Officer 0 is "0" in the table; the form writes it "000", its "0" being no
 // officer. Spreadsheet programs drop leading zeros, so the table cannot.
 QString OfficerNumberCell(const QString& boxText) {
-  return boxText == FormatThreeDigits(0) ? QStringLiteral("0") : boxText;
+  static const QString officerZero = FormatThreeDigits(0);
+  return boxText == officerZero ? QStringLiteral("0") : boxText;
 }
 
 QString CellOf(const OfficerFields& fields, const Column& column) {
   if (IsOption(column)) {
-    const int button = OptionIndex(fields, *column.group);
-    const std::span<const char* const> captions = column.group->buttons;
-    return button >= 0 && size_t(button) < captions.size()
-               ? QString::fromUtf8(captions[size_t(button)])
-               : QString();
+    return column.buttons.value(OptionIndex(fields, *column.group));
   }
   const QString& text = *FieldText(fields, column.field->control);
   return column.field->kind == FieldKind::OfficerNo ? OfficerNumberCell(text) : text;
@@ -169,18 +169,13 @@ const QString kNotNumeric = QStringLiteral("入力できるのは数値のみで
 // when its text changes.
 CellRead ReadCell(const Column& column, const QString& cell, OfficerFields& fields) {
   if (IsOption(column)) {
-    const QString wanted = TrimBlanks(cell);
-    const std::span<const char* const> captions = column.group->buttons;
-    for (size_t i = 0; i < captions.size(); ++i) {
-      if (wanted == QString::fromUtf8(captions[i])) {
-        *OptionIndex(fields, *column.group) = int(i);
-        return {};
-      }
+    const qsizetype button = column.buttons.indexOf(TrimBlanks(cell));
+    if (button >= 0) {
+      *OptionIndex(fields, *column.group) = int(button);
+      return {};
     }
-    QStringList choices;
-    for (const char* caption : captions) choices.append(QString::fromUtf8(caption));
-    return Refuse(
-        QStringLiteral("使えるのは %1 のどれかです").arg(choices.join(QStringLiteral("・"))));
+    return Refuse(QStringLiteral("使えるのは %1 のどれかです")
+                      .arg(column.buttons.join(QStringLiteral("・"))));
   }
   const FieldSpec& field = *column.field;
   QString& text = *FieldText(fields, field.control);
@@ -305,10 +300,10 @@ OfficerRow ReadRow(int rowNumber, const QStringList& row, const HeaderMap& map,
     return result;
   }
 
-  const OfficerFields shown = DecodeRecord(result.record);
+  result.shown = DecodeRecord(result.record);
   for (const auto& [column, index] : map.fields) {
     if (index >= row.size()) continue;
-    const QString now = CellOf(shown, *column);
+    const QString now = CellOf(result.shown, *column);
     if (!SameValue(*column, row[index], now)) {
       result.adjusted.push_back({rowNumber, column->caption, row[index], now});
     }
@@ -433,7 +428,8 @@ TableImport PlanTableImport(QByteArrayView csv, const std::vector<RecordBytes>& 
       continue;
     }
 
-    OfficerRow officer = ReadRow(rowNumber, row, map, BaseFields(before), before);
+    const OfficerFields old = BaseFields(before);
+    OfficerRow officer = ReadRow(rowNumber, row, map, old, before);
     if (!officer.refused.empty()) {
       plan.refused.insert(plan.refused.end(), officer.refused.begin(), officer.refused.end());
       plan.refusedRows.push_back(rowNumber);
@@ -442,8 +438,7 @@ TableImport PlanTableImport(QByteArrayView csv, const std::vector<RecordBytes>& 
     plan.adjusted.insert(plan.adjusted.end(), officer.adjusted.begin(), officer.adjusted.end());
     // A row that shows what the slot shows changes nothing, even where the
     // save would write a code the form does not know as the one it shows.
-    if (officer.record == before ||
-        (IsUsedRecord(before) && officer.fields == DecodeRecord(before))) {
+    if (officer.record == before || (IsUsedRecord(before) && officer.fields == old)) {
       ++plan.unchangedRows;
       continue;
     }
@@ -452,10 +447,9 @@ TableImport PlanTableImport(QByteArrayView csv, const std::vector<RecordBytes>& 
     change.slot = *slot;
     change.before = before;
     change.after = officer.record;
-    const OfficerFields after = DecodeRecord(officer.record);
+    const OfficerFields& after = officer.shown;
     change.name = ShownName(after);
     if (IsUsedRecord(before)) {
-      const OfficerFields old = DecodeRecord(before);
       for (const Column& column : FieldColumns()) {
         const QString was = CellOf(old, column);
         const QString now = CellOf(after, column);
@@ -572,7 +566,7 @@ OfficerFileRead ReadOfficerFile(QByteArrayView csv, const RecordBytes& target) {
   }
   result.officer = ReadRow(rowNumber, row, map, BaseFields(target), target);
   if (result.officer.refused.empty()) {
-    result.newOfficerRelations = NewOfficerRelations(DecodeRecord(result.officer.record));
+    result.newOfficerRelations = NewOfficerRelations(result.officer.shown);
   }
   return result;
 }

@@ -53,6 +53,7 @@ struct AdjustedCell {
 struct OfficerRow {
   OfficerFields fields;
   RecordBytes record{};  // the fields written over the slot's bytes
+  OfficerFields shown;   // what the form shows of `record`
   std::vector<RefusedCell> refused;
   std::vector<AdjustedCell> adjusted;
 };

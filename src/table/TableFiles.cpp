@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace karuvel {
 
@@ -75,10 +76,20 @@ int16_t WriteTableChanges(const QString& dataPath, const std::vector<SlotChange>
       return -1;
     }
   }
+  if (changes.empty()) return 0;
+  // The slots from the first changed one to the last, in one write: those
+  // between them get the bytes they hold, so that a failed write leaves
+  // every slot as it was.
+  int first = kSlotCount;
+  int last = 1;
   for (const SlotChange& change : changes) {
-    if (WriteSlot(dataPath, int16_t(change.slot), change.after, failures) != 0) return -1;
-    writtenSlots.push_back(change.slot);
+    first = std::min(first, change.slot);
+    last = std::max(last, change.slot);
+    records[size_t(change.slot - 1)] = change.after;
   }
+  const std::vector<RecordBytes> span(records.begin() + (first - 1), records.begin() + last);
+  if (WriteSlots(dataPath, int16_t(first), span, failures) != 0) return -1;
+  for (const SlotChange& change : changes) writtenSlots.push_back(change.slot);
   return 0;
 }
 

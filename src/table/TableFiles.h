@@ -34,11 +34,13 @@ int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers
 int16_t PlanImport(const QString& dataPath, const QString& tablePath, TableImport& plan,
                    FailureState& failures);
 
-// Writes the planned slots in order. First reads the data file again and
-// writes nothing when any of those slots no longer holds the bytes the plan
-// was made from. Each slot is written whole by WriteSlot; on a failure the
-// slots before it stay written (listed in `writtenSlots`) and the rest are
-// not touched.
+// Writes the planned slots. First reads the data file again and writes
+// nothing when any of those slots no longer holds the bytes the plan was
+// made from. Then the slots from the first planned one to the last go in one
+// write and one flush (WriteSlots, the save's own slot write); the slots
+// between them that the plan does not change get the bytes they hold. A
+// failed write leaves every slot as it was; `writtenSlots` lists the planned
+// slots once they are written.
 int16_t WriteTableChanges(const QString& dataPath, const std::vector<SlotChange>& changes,
                           FailureState& failures, std::vector<int>& writtenSlots);
 

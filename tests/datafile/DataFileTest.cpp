@@ -113,6 +113,53 @@ TEST_F(DataFileTest, RefusalsLeaveTheFileAsItWas) {
   }
 }
 
+// Consecutive slots in one write: all of them or, when the last does not
+// fit a short file or runs past slot 150, none, naming the first that does
+// not fit; the slots around them keep their bytes.
+TEST_F(DataFileTest, ConsecutiveSlotsAreWrittenTogetherOrNotAtAll) {
+  const QByteArray sample = SampleDataFile();
+  std::vector<RecordBytes> three(3, RecordAt(PatternBytes(kRecordSize), 0));
+  three[1][0] = 0x41;
+  struct Case {
+    const char* what;
+    QByteArray file;
+    int first;
+    size_t count;
+    QString messagePart;  // empty: written
+  };
+  const Case cases[] = {
+      {"slots 4 to 6", sample, 4, 3, QString()},
+      {"slots 148 to 150", sample, 148, 3, QString()},
+      {"past slot 150", sample, 149, 3, QStringLiteral("武将指定条件異常(x_x)")},
+      {"none", sample, 4, 0, QStringLiteral("武将指定条件異常(x_x)")},
+      {"the last beyond a short file", sample.left(SlotStart(6) + 100), 4, 3,
+       QStringLiteral("、6番目の枠には保存できません(x_x)")},
+      {"all beyond a short file", sample.left(SlotStart(2)), 4, 3,
+       QStringLiteral("、4番目の枠には保存できません(x_x)")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteDataFile(c.file);
+    state.Failures = {};
+    const std::vector<RecordBytes> records(three.begin(), three.begin() + c.count);
+    const int16_t result = WriteSlots(DataPath(), int16_t(c.first), records, state.Failures);
+    if (!c.messagePart.isEmpty()) {
+      EXPECT_EQ(result, -1);
+      EXPECT_TRUE(state.Failures.LastErrorMessage.endsWith(c.messagePart))
+          << state.Failures.LastErrorMessage.toStdString();
+      EXPECT_EQ(ReadBytes(DataPath()), c.file);
+      continue;
+    }
+    ASSERT_EQ(result, 0);
+    QByteArray expected = c.file;
+    for (size_t i = 0; i < records.size(); ++i) {
+      expected.replace(SlotStart(c.first + int(i)), kRecordSize,
+                       QByteArray(reinterpret_cast<const char*>(records[i].data()), kRecordSize));
+    }
+    EXPECT_EQ(ReadBytes(DataPath()), expected);
+  }
+}
+
 // Short files list and read as zeros past their end, with one notice for
 // the listing; the file keeps its length.
 TEST_F(DataFileTest, ShortFileReadsAsEmptySlotsPastItsEnd) {

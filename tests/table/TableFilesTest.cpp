@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace karuvel {
 namespace {
 
@@ -125,25 +127,49 @@ TEST_F(TableFilesTest, ASlotChangedAfterThePlanStopsTheWholeWrite) {
   EXPECT_EQ(ReadBytes(dataPath), changed);
 }
 
-TEST_F(TableFilesTest, AFailedWriteLeavesEachSlotWhollyOldOrNew) {
+// Slots 1, 2 and 4 change (3 lies between them and is written as it is):
+// whichever step of the write fails, every slot stays as it was.
+TEST_F(TableFilesTest, AFailedWriteLeavesTheFileAsItWas) {
   QList<QStringList> rows = ExportedRows();
-  for (const int r : {1, 2, 3})
+  for (const int r : {1, 2, 4})
     rows[r][ColumnIndex(rows, QStringLiteral("知力"))] = QStringLiteral("9");
   ASSERT_TRUE(WriteBytes(tablePath, WriteCsv(rows)));
   const TableImport plan = Plan();
   ASSERT_EQ(plan.changes.size(), 3u);
 
+  struct Case {
+    const char* name;
+    std::function<bool(FileStep)> fails;
+  };
   int writes = 0;
-  SetFileFaultHook(
-      [&](FileStep step, const QString&) { return step == FileStep::Write && ++writes == 2; });
+  const Case cases[] = {
+      {"no room to reserve", [](FileStep step) { return step == FileStep::Reserve; }},
+      {"the write", [](FileStep step) { return step == FileStep::Write; }},
+      // Half of the bytes reach the file before the disk is full.
+      {"after part of the write",
+       [&](FileStep step) {
+         if (step == FileStep::PartialWrite) return true;
+         return step == FileStep::Write && ++writes == 2;
+       }},
+      {"the flush", [](FileStep step) { return step == FileStep::Flush; }},
+  };
+  for (const Case& c : cases) {
+    failures = {};
+    SetFileFaultHook([&](FileStep step, const QString&) { return c.fails(step); });
+    std::vector<int> written;
+    EXPECT_EQ(WriteTableChanges(dataPath, plan.changes, failures, written), -1) << c.name;
+    SetFileFaultHook({});
+    EXPECT_TRUE(written.empty()) << c.name;
+    EXPECT_TRUE(failures.LastFailureDescription.startsWith(
+        QStringLiteral("データファイルに書き込めませんでした")))
+        << c.name;
+    EXPECT_EQ(ReadBytes(dataPath), original) << c.name;
+  }
   std::vector<int> written;
-  EXPECT_EQ(WriteTableChanges(dataPath, plan.changes, failures, written), -1);
-  SetFileFaultHook({});
-  EXPECT_EQ(written, std::vector<int>{1});
-  EXPECT_TRUE(failures.LastFailureDescription.startsWith(
-      QStringLiteral("データファイルに書き込めませんでした")));
-  const QByteArray now = ReadBytes(dataPath);
-  EXPECT_EQ(DifferingFileOffsets(original, now), std::vector<qint64>{SlotStart(1) + 115});
+  ASSERT_EQ(WriteTableChanges(dataPath, plan.changes, failures, written), 0);
+  EXPECT_EQ(written, (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(DifferingFileOffsets(original, ReadBytes(dataPath)),
+            (std::vector<qint64>{SlotStart(1) + 115, SlotStart(2) + 115, SlotStart(4) + 115}));
 }
 
 TEST_F(TableFilesTest, ExportsChosenSlotsInTheirOrder) {
