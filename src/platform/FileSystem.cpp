@@ -7,10 +7,12 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 
 namespace karuvel {
 
@@ -37,10 +39,14 @@ std::optional<QString> ProgramFolderPath(const char* argv0, QString* error) {
   const ssize_t length = ::readlink("/proc/self/exe", executable.data(), size_t(executable.size()));
   if (length > 0 && length < executable.size()) {
     executable.truncate(length);
-  } else if (char* resolved = argv0 ? ::realpath(argv0, nullptr) : nullptr) {
+  } else if (char* resolved =
+                 argv0 && std::strchr(argv0, '/') ? ::realpath(argv0, nullptr) : nullptr) {
     // No /proc: the name the program was started by, where it holds a folder.
     executable = resolved;
     ::free(resolved);
+  } else if (QCoreApplication::instance()) {
+    // Started through PATH: Qt searches it as the shell did.
+    executable = QFile::encodeName(QCoreApplication::applicationFilePath());
   } else {
     if (error) {
       *error = QStringLiteral("プログラムのフォルダが分かりません : %1")

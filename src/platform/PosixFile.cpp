@@ -409,9 +409,17 @@ bool OverwriteRange(int fd, int64_t offset, QByteArrayView bytes, const QString&
     errno = saved;
     return false;
   };
-  if (!bytes.isEmpty() &&
-      (FaultAt(FileStep::Reserve, path) || ::fallocate(fd, 0, offset, off_t(bytes.size())) != 0) &&
-      errno != EOPNOTSUPP && errno != ENOSYS) {
+  const auto reserve = [&] {
+    if (FaultAt(FileStep::Reserve, path)) return false;
+    int rc;
+    do {
+      rc = ::fallocate(fd, 0, offset, off_t(bytes.size()));
+    } while (rc != 0 && errno == EINTR);
+    // A file system that cannot reserve (FAT, some network ones) is written
+    // without; the put-back below still guards it.
+    return rc == 0 || errno == EOPNOTSUPP || errno == ENOSYS;
+  };
+  if (!bytes.isEmpty() && !reserve()) {
     // Reserving may have made the file longer before it failed.
     Fail(path, error);
     return undo(0);
