@@ -91,8 +91,7 @@ int Import(const CommandLine& command, const QString& dataPath, TableCliOutput& 
   if (result != 0) {
     output.err.append(ErrorText(failures));
     output.err.append(
-        QStringLiteral("表から%1人を書き込んだところで止まりました。残りの枠はそのままです")
-            .arg(written.size()));
+        QStringLiteral("表の武将は書き込んでいません。データファイルは元のままです"));
     return kTableFailedStatus;
   }
   output.out.append(QStringLiteral("表から読み込みました : %1 (%2人を保存)")

@@ -242,8 +242,7 @@ void TableCommands::ImportTable() {
   log_.Append(WrittenChangeLines(plan.changes, written));
   if (result != 0) {
     log_.ShowLastError();
-    log_.Append(QStringLiteral("表から%1人を書き込んだところで止まりました。残りの枠はそのままです")
-                    .arg(written.size()));
+    log_.Append(QStringLiteral("表の武将は書き込んでいません。データファイルは元のままです"));
   } else {
     log_.Append(QStringLiteral("表から読み込みました : %1 (%2人を保存)")
                     .arg(FileName(tablePath))
