@@ -272,6 +272,11 @@ void TableCommands::ExportShownOfficer() {
       prompts_->ChooseTableFile(QStringLiteral("武将をファイルに書き出す"), state_.DataFolder,
                                 OfficerName(record) + QStringLiteral(".csv"), true);
   if (tablePath.isEmpty()) return;
+  const std::optional<QString> dataPath = FindDataFile(state_.DataFolder);
+  if (dataPath && RefuseTableOverDataFile(tablePath, *dataPath, state_.Failures) != 0) {
+    log_.ShowLastError();
+    return;
+  }
   if (WriteTableFile(tablePath, ExportOfficerTable({{slot, record}}), state_.Failures) != 0) {
     log_.ShowLastError();
     return;

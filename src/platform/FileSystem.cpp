@@ -144,6 +144,14 @@ std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error) {
   return bytes;
 }
 
+bool IsSameFile(const QString& a, const QString& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+         ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
 std::optional<int64_t> FileLength(const QString& path, QString* error) {
   // A folder's size says nothing about a file that could be written.
   posix::Fd fd(posix::OpenRegular(path, O_RDONLY, path, error));

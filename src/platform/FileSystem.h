@@ -59,6 +59,10 @@ struct FileError {
 // Reads a whole file (opened read-only).
 std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error);
 
+// True when both paths name one existing file (symbolic links followed,
+// hard links and letter case seen through).
+bool IsSameFile(const QString& a, const QString& b);
+
 // Length of a regular file; nullopt when it cannot be opened or is none (a
 // folder fails with EISDIR).
 std::optional<int64_t> FileLength(const QString& path, QString* error);

@@ -1,5 +1,6 @@
 #include "table/TableFiles.h"
 
+#include "datafile/Backup.h"
 #include "datafile/DataFile.h"
 #include "platform/FileSystem.h"
 
@@ -35,8 +36,28 @@ int16_t WriteTableFile(const QString& path, const QByteArray& bytes, FailureStat
   return 0;
 }
 
+int16_t RefuseTableOverDataFile(const QString& tablePath, const QString& dataPath,
+                                FailureState& failures) {
+  const BackupTarget backup = FindBackupTarget(QFileInfo(dataPath).absolutePath());
+  QString what;
+  if (IsSameFile(tablePath, dataPath)) {
+    what = QStringLiteral("データファイル");
+  } else if (backup.exists && IsSameFile(tablePath, backup.path)) {
+    what = QStringLiteral("バックアップファイル");
+  } else {
+    return 0;
+  }
+  failures.LastErrorMessage =
+      QStringLiteral(
+          "%1は%2です。表で上書きすると武将のデータが失われるため、書き出しませんでした。"
+          "別のファイル名を指定してください(x_x)")
+          .arg(QFileInfo(tablePath).fileName(), what);
+  return -1;
+}
+
 int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers,
                     const QString& tablePath, FailureState& failures) {
+  if (RefuseTableOverDataFile(tablePath, dataPath, failures) != 0) return -1;
   std::vector<RecordBytes> records;
   if (ReadAllSlots(dataPath, records, failures) != 0) return -1;
   std::vector<SlotRecord> chosen;

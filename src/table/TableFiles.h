@@ -23,8 +23,15 @@ int16_t ReadTableFile(const QString& path, QByteArray& bytes, FailureState& fail
 // failed write leaves an existing file as it was.
 int16_t WriteTableFile(const QString& path, const QByteArray& bytes, FailureState& failures);
 
+// Refuses a table file that is the data file at `dataPath` or its backup,
+// by any name or link: writing the table there would replace the officers
+// with their text. 0, or -1 with a message.
+int16_t RefuseTableOverDataFile(const QString& tablePath, const QString& dataPath,
+                                FailureState& failures);
+
 // Exports the slots `slotNumbers` (1-150, in that order; empty for all 150)
-// of the data file at `dataPath` to `tablePath`.
+// of the data file at `dataPath` to `tablePath`, which must not be the data
+// file or its backup (RefuseTableOverDataFile).
 int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers,
                     const QString& tablePath, FailureState& failures);
 

@@ -162,6 +162,21 @@ TEST_F(TableCommandsTest, ExportsAllOrTheTickedOfficers) {
   EXPECT_EQ(ticked.table->rows[2][0], QStringLiteral("3"));
 }
 
+// Either export answered with the data file's own name leaves it whole.
+TEST_F(TableCommandsTest, AnExportOntoTheDataFileIsRefusedAndWritesNothing) {
+  for (const QString& entry : {QStringLiteral("全武将を表(CSV)に書き出す..."),
+                               QStringLiteral("表示中の武将をファイルに書き出す...")}) {
+    prompts.tableFileAnswers = {dataPath};
+    Choose(entry);
+    EXPECT_EQ(
+        LogLines().last(),
+        QStringLiteral("MakeData.s11はデータファイルです。表で上書きすると武将のデータが"
+                       "失われるため、書き出しませんでした。別のファイル名を指定してください(x_x)"))
+        << entry.toStdString();
+    EXPECT_EQ(ReadBytes(dataPath), original) << entry.toStdString();
+  }
+}
+
 // An edited table through the menu: the report, the backup question, the
 // write, the log and the reloaded list; or nothing at all when the user
 // stops at the report.

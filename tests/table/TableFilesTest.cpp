@@ -10,6 +10,8 @@
 #include "table/TableFiles.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -182,6 +184,45 @@ TEST_F(TableFilesTest, ExportsChosenSlotsInTheirOrder) {
   EXPECT_EQ(read.table->rows[3], (QStringList{QStringLiteral("6"), QStringLiteral("○")}));
   EXPECT_TRUE(ReadBytes(tablePath).startsWith("\xEF\xBB\xBF"));
   EXPECT_TRUE(ReadBytes(tablePath).endsWith("\r\n"));
+}
+
+// A table chosen at the data file's or the backup's place, by its own name,
+// a symbolic link or a hard link, is refused before anything is written.
+TEST_F(TableFilesTest, AnExportOverTheDataFileOrItsBackupIsRefused) {
+  const QString backupPath = dir.filePath(QStringLiteral("data/BackUp_MakeData.s11"));
+  const QByteArray backup =
+      original.left(kHeaderSize) + QByteArray(kFullFileSize - kHeaderSize, 'b');
+  ASSERT_TRUE(WriteBytes(backupPath, backup));
+  const QString linkToData = dir.filePath(QStringLiteral("data/link.csv"));
+  const QString linkToBackup = dir.filePath(QStringLiteral("backup-link.csv"));
+  const QString hardLink = dir.filePath(QStringLiteral("hard.csv"));
+  ASSERT_TRUE(QFile::link(dataPath, linkToData));
+  ASSERT_TRUE(QFile::link(backupPath, linkToBackup));
+  ASSERT_EQ(
+      ::link(QFile::encodeName(dataPath).constData(), QFile::encodeName(hardLink).constData()), 0);
+
+  struct Case {
+    QString table;
+    QString message;
+  };
+  const QString tail = QStringLiteral(
+      "表で上書きすると武将のデータが失われるため、書き出しませんでした。"
+      "別のファイル名を指定してください(x_x)");
+  const Case cases[] = {
+      {dataPath, QStringLiteral("MakeData.s11はデータファイルです。") + tail},
+      {linkToData, QStringLiteral("link.csvはデータファイルです。") + tail},
+      {hardLink, QStringLiteral("hard.csvはデータファイルです。") + tail},
+      {backupPath, QStringLiteral("BackUp_MakeData.s11はバックアップファイルです。") + tail},
+      {linkToBackup, QStringLiteral("backup-link.csvはバックアップファイルです。") + tail},
+  };
+  for (const Case& c : cases) {
+    failures = {};
+    EXPECT_EQ(ExportTable(dataPath, {}, c.table, failures), -1) << c.table.toStdString();
+    EXPECT_EQ(failures.LastErrorMessage, c.message) << c.table.toStdString();
+    EXPECT_EQ(ReadBytes(dataPath), original) << c.table.toStdString();
+    EXPECT_EQ(ReadBytes(backupPath), backup) << c.table.toStdString();
+  }
+  EXPECT_EQ(ExportTable(dataPath, {}, tablePath, failures), 0);  // beside them
 }
 
 TEST_F(TableFilesTest, FilesThatCannotBeUsedAreRefusedWithTheirReason) {
