@@ -315,8 +315,7 @@ OfficerFields DecodeRecord(const RecordBytes& record) {
 OfficerFields EmptySlotFields(const RecordBytes& record) {
   OfficerFields fields;
   fields.txtParam.fill(QStringLiteral("0"));
-  fields.txtYY.fill(QStringLiteral("0"));
-  fields.txtYY[2].clear();
+  fields.txtYY.fill(QStringLiteral("0"));  // 寿命 too, as the form shows it
   fields.txtTekisei.fill(QStringLiteral("3"));
   fields.txtB_No.fill(QString::number(kNoOfficer));
   fields.txtModel = DecodeRecord(record).txtModel;

@@ -176,8 +176,8 @@ QString GivenName(const RecordBytes& record);   // 名
 OfficerFields DecodeRecord(const RecordBytes& record);
 
 // What the form shows for an empty slot: empty names, 0 for abilities and
-// years, 3 for aptitudes, no officer in every relation box, no option button
-// on; the model boxes as the record's bytes read.
+// years (寿命 too), 3 for aptitudes, no officer in every relation box, no
+// option button on; the model boxes as the record's bytes read.
 OfficerFields EmptySlotFields(const RecordBytes& record);
 
 // Writes every field over `record` in the program's save order, then the

@@ -22,11 +22,6 @@ void SetTexts(const std::array<TextBox*, N>& boxes, const std::array<QString, N>
 }
 
 template <size_t N>
-void SetAll(const std::array<TextBox*, N>& boxes, const QString& text) {
-  for (TextBox* box : boxes) box->setText(text);
-}
-
-template <size_t N>
 void GetTexts(const std::array<TextBox*, N>& boxes, std::array<QString, N>& texts) {
   for (size_t i = 0; i < N; ++i) texts[i] = boxes[i]->text();
 }
@@ -73,11 +68,13 @@ void OfficerEditor::ShowRecord(const RecordBytes& record) {
 }
 
 void OfficerEditor::ResetForEmptySlot() {
-  SetAll(form_.txtName, QString());
-  SetAll(form_.txtParam, QStringLiteral("0"));
-  SetAll(form_.txtYY, QStringLiteral("0"));
-  SetAll(form_.txtTekisei, QStringLiteral("3"));
-  SetAll(form_.txtB_No, QString::number(kNoOfficer));
+  // The texts of an empty slot, which the table reads an empty slot as too.
+  const OfficerFields empty = EmptySlotFields(RecordBytes{});
+  SetTexts(form_.txtName, empty.txtName);
+  SetTexts(form_.txtParam, empty.txtParam);
+  SetTexts(form_.txtYY, empty.txtYY);
+  SetTexts(form_.txtTekisei, empty.txtTekisei);
+  SetTexts(form_.txtB_No, empty.txtB_No);
   if (!usedRecordShown_) {
     for (TextBox* box : form_.txtModel) {
       if (box->text().isEmpty()) box->setText(QStringLiteral("0"));

@@ -311,8 +311,13 @@ OfficerRow ReadRow(int rowNumber, const QStringList& row, const HeaderMap& map,
   return result;
 }
 
+// What a row's cells go over: the slot as the form shows it. 寿命 is left
+// out, as DecodeRecord leaves it: no table reads or writes it.
 OfficerFields BaseFields(const RecordBytes& record) {
-  return IsUsedRecord(record) ? DecodeRecord(record) : EmptySlotFields(record);
+  if (IsUsedRecord(record)) return DecodeRecord(record);
+  OfficerFields fields = EmptySlotFields(record);
+  fields.txtYY[size_t(kLifespan)].clear();
+  return fields;
 }
 
 std::optional<int> SlotNumber(const QString& cell) {
