@@ -81,12 +81,13 @@ TEST_F(TableCommandsTest, MenuOpensOnTheListByMouseMenuKeyAndShiftF10) {
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   const std::vector<std::pair<const char*, std::function<void()>>> ways{
+      // Through the window, as the platform delivers a click: Qt makes the
+      // context-menu event from the right button.
       {"right click",
        [&] {
          QWidget* viewport = form->lstBusyo->viewport();
-         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
-                                 viewport->mapToGlobal(QPoint(10, 10)));
-         QApplication::sendEvent(viewport, &event);
+         const QPoint at = viewport->mapTo(form.get(), QPoint(10, 10));
+         QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, at);
        }},
       {"Menu key", [&] { QTest::keyClick(form->lstBusyo, Qt::Key_Menu); }},
       {"Shift+F10", [&] { QTest::keyClick(form->lstBusyo, Qt::Key_F10, Qt::ShiftModifier); }},
