@@ -1,9 +1,13 @@
-// The table codec. The input is read twice: as a file to read, whose rows
-// must come back the same after the program writes them; and as rows of
-// cells (0x1E ends a row, 0x1F a cell), which must read back as written.
+// The table codec and the import. The input is read three ways: as a file
+// to read, whose rows must come back the same after the program writes them;
+// as rows of cells (0x1E ends a row, 0x1F a cell), which must read back as
+// written; and as a table to import over a file of patterned slots, where a
+// planned slot may differ from the file's only in bytes the form writes.
 
 #include "FuzzCheck.h"
+#include "UntouchedOffsets.h"
 #include "table/Csv.h"
+#include "table/OfficerTable.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,6 +31,32 @@ void CheckWrittenRowsReadBack(const QList<QStringList>& rows) {
   KARUVEL_REQUIRE(WriteCsv(again.table->rows) == written);
 }
 
+// Slots of every byte value; odd slots hold an officer, even ones are empty.
+const std::vector<karuvel::RecordBytes>& PatternedSlots() {
+  static const std::vector<karuvel::RecordBytes> patterned = [] {
+    std::vector<karuvel::RecordBytes> list(karuvel::kSlotCount);
+    for (size_t n = 0; n < list.size(); ++n) {
+      for (size_t i = 0; i < list[n].size(); ++i) list[n][i] = uint8_t((i * 7 + n * 13 + 1) & 0xFF);
+      list[n][karuvel::kInUseOffset] = n % 2 == 0 ? karuvel::kInUseMarker : 0;
+    }
+    return list;
+  }();
+  return patterned;
+}
+
+void CheckImportTouchesOnlyTheFormsBytes(QByteArrayView bytes) {
+  const karuvel::TableImport plan = karuvel::PlanTableImport(bytes, PatternedSlots());
+  for (const karuvel::SlotChange& change : plan.changes) {
+    KARUVEL_REQUIRE(change.slot >= 1 && change.slot <= karuvel::kSlotCount);
+    KARUVEL_REQUIRE(change.before == PatternedSlots()[size_t(change.slot - 1)]);
+    KARUVEL_REQUIRE(change.after != change.before);
+    KARUVEL_REQUIRE(change.after[karuvel::kInUseOffset] == karuvel::kInUseMarker);
+    for (const int offset : karuvel::testing::UntouchedOffsets()) {
+      KARUVEL_REQUIRE(change.after[size_t(offset)] == change.before[size_t(offset)]);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -47,5 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rows.append(row);
   }
   CheckWrittenRowsReadBack(rows);
+
+  CheckImportTouchesOnlyTheFormsBytes(bytes);
   return 0;
 }

@@ -62,4 +62,6 @@ printf '\xef\xbb\xbf枠,姓,名,統率\r\n1,山田,太郎,70\r\n2,空き\r\n' >"
 printf '"a,b","say ""hi""","one\r\ntwo"\rthree,"four\rfive"\n' >"$corpus/fuzz_table/quoted"
 sjis $'枠,姓,名\r\n3,"山,田",太郎\r\n' >"$corpus/fuzz_table/shift-jis"
 printf 'a,"unclosed\r\nb,c\r\n' >"$corpus/fuzz_table/unclosed"
+printf '\xef\xbb\xbf枠,姓,名,統率,性格,父親\r\n1,山田,太郎,70,冷静,851\r\n3,李,,300,猪突,\r\n2,○\r\n' \
+  >"$corpus/fuzz_table/import-rows"
 du -sh "$corpus"
