@@ -14,6 +14,8 @@ void WriteLine(const QString& line) {
   std::fflush(stderr);
 }
 
+const QString kCancelledForNoDisplay = QStringLiteral("→ キャンセル(画面がありません)");
+
 }  // namespace
 
 bool ConsolePrompts::PlatformIsHeadless(const QString& platformName) {
@@ -25,7 +27,7 @@ void ConsolePrompts::ShowErrorBox(const QString& title, const QString& text) {
 }
 
 bool ConsolePrompts::AskYesNo(const QString& title, const QString& text) {
-  WriteLine(title + QStringLiteral(": ") + text + QStringLiteral(" -> No (no display)"));
+  WriteLine(title + QStringLiteral(": ") + text + QStringLiteral(" → いいえ(画面がありません)"));
   return false;
 }
 
@@ -33,7 +35,7 @@ QString ConsolePrompts::ShowOpenFileDialog(const QString& title, const QString&,
                                            const QString& fileName, const OpenFilePlaces&) {
   const std::optional<QByteArray> line = ReadPipedInputLine();
   if (!line || line->isEmpty()) {
-    WriteLine(title + QStringLiteral(": no display to choose ") + fileName + QStringLiteral(" on"));
+    WriteLine(title + QStringLiteral(": 画面がないため、%1を選べません").arg(fileName));
     return {};
   }
   const QString typed = QString::fromLocal8Bit(*line);
@@ -57,7 +59,7 @@ void ConsolePrompts::ShowStarted(const QString& dataFolder) {
 
 QString ConsolePrompts::ChooseTableFile(const QString& title, const QString&, const QString&,
                                         bool) {
-  WriteLine(title + QStringLiteral(": no display to choose a file on"));
+  WriteLine(title + QStringLiteral(": 画面がないため、ファイルを選べません"));
   return {};
 }
 
@@ -65,13 +67,13 @@ bool ConsolePrompts::ShowReport(const QString& title, const QString& question,
                                 const QStringList& lines, bool canGoOn) {
   WriteLine(title + QStringLiteral(": ") + question);
   for (const QString& line : lines) WriteLine(line);
-  if (canGoOn) WriteLine(QStringLiteral("-> Cancel (no display)"));
+  if (canGoOn) WriteLine(kCancelledForNoDisplay);
   return false;
 }
 
 int ConsolePrompts::PickFromList(const QString& title, const QString& label, const QStringList&,
                                  int) {
-  WriteLine(title + QStringLiteral(": ") + label + QStringLiteral(" -> Cancel (no display)"));
+  WriteLine(title + QStringLiteral(": ") + label + u' ' + kCancelledForNoDisplay);
   return -1;
 }
 

@@ -1,6 +1,7 @@
 #include "app/ConsolePrompts.h"
 
 #include "TestFiles.h"
+#include "platform/FileSystem.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,24 +15,27 @@ namespace {
 using testing::InFolder;
 using testing::WriteBytes;
 
-// Standard input read from a file while the object lives, as when a script
-// starts the program with `< answers`.
-class StandardInputFrom {
+// One of the standard streams on a file while the object lives, as when a
+// script starts the program with `< answers` or `2> messages`.
+class StreamOnFile {
  public:
-  explicit StandardInputFrom(const QString& path)
-      : saved_(::dup(STDIN_FILENO)), fd_(::open(path.toLocal8Bit().constData(), O_RDONLY)) {
-    if (fd_ >= 0) ::dup2(fd_, STDIN_FILENO);
+  StreamOnFile(int stream, const QString& path, int flags)
+      : stream_(stream),
+        saved_(::dup(stream)),
+        fd_(::open(path.toLocal8Bit().constData(), flags, 0600)) {
+    if (fd_ >= 0) ::dup2(fd_, stream_);
   }
-  ~StandardInputFrom() {
-    ::dup2(saved_, STDIN_FILENO);
+  ~StreamOnFile() {
+    ::dup2(saved_, stream_);
     ::close(saved_);
     if (fd_ >= 0) ::close(fd_);
   }
-  StandardInputFrom(const StandardInputFrom&) = delete;
-  StandardInputFrom& operator=(const StandardInputFrom&) = delete;
+  StreamOnFile(const StreamOnFile&) = delete;
+  StreamOnFile& operator=(const StreamOnFile&) = delete;
   bool isValid() const { return saved_ >= 0 && fd_ >= 0; }
 
  private:
+  int stream_;
   int saved_;
   int fd_;
 };
@@ -48,7 +52,7 @@ class ConsolePromptsTest : public ::testing::Test {
   QStringList Answers(const QByteArray& input, int calls) {
     const QString inputFile = InFolder(dir.path(), QStringLiteral("input"));
     EXPECT_TRUE(WriteBytes(inputFile, input));
-    StandardInputFrom redirected(inputFile);
+    StreamOnFile redirected(STDIN_FILENO, inputFile, O_RDONLY);
     EXPECT_TRUE(redirected.isValid());
     QStringList answers;
     for (int i = 0; i < calls; ++i) {
@@ -104,6 +108,49 @@ TEST_F(ConsolePromptsTest, RelativePathCountsFromTheCurrentFolder) {
   const QStringList answers = Answers("MAKEDATA.S11\n", 1);
   QDir::setCurrent(before);
   EXPECT_EQ(answers, QStringList{dataFile});
+}
+
+// Without a display nobody can answer: each prompt says so in Japanese on
+// standard error, with its own title, and gives the cancelling answer.
+TEST_F(ConsolePromptsTest, EachPromptTellsOnStandardErrorThatItCannotAsk) {
+  const QString emptyInput = InFolder(dir.path(), QStringLiteral("empty"));
+  const QString messages = InFolder(dir.path(), QStringLiteral("messages"));
+  ASSERT_TRUE(WriteBytes(emptyInput, QByteArray()));
+  {
+    StreamOnFile input(STDIN_FILENO, emptyInput, O_RDONLY);
+    StreamOnFile errors(STDERR_FILENO, messages, O_WRONLY | O_CREAT | O_TRUNC);
+    ASSERT_TRUE(input.isValid() && errors.isValid());
+    EXPECT_FALSE(prompts.AskYesNo(QStringLiteral("Karuvel-s11"), QStringLiteral("上書きしますか")));
+    EXPECT_EQ(prompts.ShowOpenFileDialog(QStringLiteral("MakeData.s11を指定してください"),
+                                         QStringLiteral("S11ファイル (*.S11)"),
+                                         QStringLiteral("MakeData.s11")),
+              QString());
+    EXPECT_EQ(prompts.ChooseTableFile(QStringLiteral("表(CSV)に書き出す"), dir.path(),
+                                      QStringLiteral("MakeData.csv"), true),
+              QString());
+    EXPECT_FALSE(prompts.ShowReport(QStringLiteral("表(CSV)から読み込む"),
+                                    QStringLiteral("書き込みますか"), {QStringLiteral("報告")},
+                                    true));
+    EXPECT_EQ(prompts.PickFromList(QStringLiteral("別の枠に保存"),
+                                   QStringLiteral("保存先の枠を選んでください"),
+                                   {QStringLiteral("001")}, 0),
+              -1);
+  }
+  QString error;
+  const std::optional<QByteArray> written = ReadWholeFile(messages, &error);
+  ASSERT_TRUE(written) << error.toStdString();
+  EXPECT_EQ(
+      QString::fromUtf8(*written).split(u'\n', Qt::SkipEmptyParts),
+      (QStringList{
+          QStringLiteral("Karuvel-s11: 上書きしますか → いいえ(画面がありません)"),
+          QStringLiteral(
+              "MakeData.s11を指定してください: 画面がないため、MakeData.s11を選べません"),
+          QStringLiteral("表(CSV)に書き出す: 画面がないため、ファイルを選べません"),
+          QStringLiteral("表(CSV)から読み込む: 書き込みますか"),
+          QStringLiteral("報告"),
+          QStringLiteral("→ キャンセル(画面がありません)"),
+          QStringLiteral("別の枠に保存: 保存先の枠を選んでください → キャンセル(画面がありません)"),
+      }));
 }
 
 }  // namespace
