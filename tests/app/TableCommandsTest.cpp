@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -131,6 +132,20 @@ TEST_F(TableCommandsTest, ShortcutWorksWithTheFocusInATextBox) {
   EXPECT_EQ(prompts.tableFilesAsked[0].folder, InDir(QStringLiteral("data")));
   EXPECT_EQ(prompts.tableFilesAsked[0].suggestedName, QStringLiteral("MakeData.csv"));
   EXPECT_TRUE(prompts.tableFilesAsked[0].forSaving);
+
+  // No text box keeps any of the shortcuts for itself, and each runs its
+  // entry once (the dialogs are cancelled, nothing is written).
+  for (QAction* action : Menu()->actions()) {
+    if (action->isSeparator()) continue;
+    for (TextBox* box : {form->txtName[0], form->txtParam[0], form->txtB_No[1]}) {
+      box->setFocus();
+      QSignalSpy triggered(action, &QAction::triggered);
+      const QKeyCombination keys = action->shortcut()[0];
+      QTest::keyClick(form->windowHandle(), keys.key(), keys.keyboardModifiers());
+      EXPECT_EQ(triggered.count(), 1) << action->text().toStdString();
+    }
+  }
+  EXPECT_EQ(ReadBytes(dataPath), original);
 }
 
 TEST_F(TableCommandsTest, ExportsAllOrTheTickedOfficers) {
