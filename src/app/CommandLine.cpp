@@ -175,6 +175,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   command.platformGiven = parser.isSet(kPlatform);
   if (command.action != CommandLine::Action::OpenWindow) return command;
 
+  // An empty value (a script's unset variable) names no file and no folder:
+  // the configured data file must not be used in its place.
+  for (const QString& name : {kExportCsv, kImportCsv, kDataFolder}) {
+    if (parser.isSet(name) && parser.value(name).isEmpty()) {
+      return Refusal(program,
+                     QStringLiteral("オプション %1 に値がありません").arg(DashedName(name)));
+    }
+  }
   const bool exporting = parser.isSet(kExportCsv);
   const bool importing = parser.isSet(kImportCsv);
   if (exporting && importing) {
