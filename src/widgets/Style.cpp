@@ -17,10 +17,10 @@ namespace {
 const QString kClassicStyle = QStringLiteral("Windows");
 
 // The classic style, with its sunken two-pixel panels (text boxes, list
-// boxes) painted as eight one-pixel fills instead of four polylines, and the
-// etched rectangles of the captioned frames as eight fills instead of a
-// stroked outline (whose rasteriser takes half a megabyte for a tall frame):
-// the same pixels for a fraction of the work.
+// boxes) and its buttons painted as eight one-pixel fills instead of four
+// polylines, and the etched rectangles of the captioned frames as eight fills
+// instead of a stroked outline under a clip: the same pixels for a fraction
+// of the work.
 class ClassicStyle final : public QProxyStyle {
  public:
   explicit ClassicStyle(QStyle* classic) : QProxyStyle(classic) {}
@@ -87,6 +87,7 @@ class ClassicStyle final : public QProxyStyle {
         FillSunkenPanel(element, option, painter))
       return;
     if (element == PE_FrameGroupBox && FillEtchedFrame(option, painter)) return;
+    if (element == PE_PanelButtonCommand && FillButtonPanel(option, painter)) return;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
   }
 
@@ -166,6 +167,42 @@ class ClassicStyle final : public QProxyStyle {
     return painter->device()->devicePixelRatio() == 1 &&
            painter->transform().type() <= QTransform::TxTranslate &&
            !painter->testRenderHint(QPainter::Antialiasing);
+  }
+
+  // The classic button: raised, light over shadow outside and the button
+  // colour over dark inside; pressed or on, shadow over light and dark over
+  // the button colour. Inside, the button colour, or for a button that is on
+  // but not held down the light colour's dotted pattern. False as for
+  // FillSunkenPanel, and for a default button held down or a flat one.
+  static bool FillButtonPanel(const QStyleOption* option, QPainter* painter) {
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    const State state = option->state;
+    if (button == nullptr || !(state & (State_Raised | State_On | State_Sunken)) ||
+        ((button->features & QStyleOptionButton::DefaultButton) && (state & State_Sunken)) ||
+        !PaintsOnePixelPerUnit(painter))
+      return false;
+    const QPalette& palette = option->palette;
+    const QRect r = option->rect;
+    if (r.width() < 2 || r.height() < 2) return true;
+    const bool pressed = state & (State_Sunken | State_On);
+    const QBrush fill = !(state & State_Sunken) && (state & State_On)
+                            ? QBrush(palette.light().color(), Qt::Dense4Pattern)
+                            : palette.brush(QPalette::Button);
+    if (pressed) {
+      FillEdges(painter, r, palette.shadow().color(), palette.light().color());
+    } else {
+      FillEdges(painter, r, palette.light().color(), palette.shadow().color());
+    }
+    if (r.width() > 4 && r.height() > 4) {
+      const QRect inner = r.adjusted(1, 1, -1, -1);
+      if (pressed) {
+        FillEdges(painter, inner, palette.dark().color(), palette.button().color());
+      } else {
+        FillEdges(painter, inner, palette.button().color(), palette.dark().color());
+      }
+      painter->fillRect(r.adjusted(2, 2, -2, -2), fill);
+    }
+    return true;
   }
 
   // One ring of a panel: the left and top edges in `upperLeft` (the corner

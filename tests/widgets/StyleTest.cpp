@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyleFactory>
 
 #include <functional>
@@ -31,6 +32,7 @@ QPalette DistinctPalette() {
   palette.setColor(QPalette::Shadow, QColor(10, 250, 250));
   palette.setColor(QPalette::Window, QColor(250, 10, 250));
   palette.setColor(QPalette::Base, QColor(128, 128, 128));
+  palette.setColor(QPalette::Button, QColor(60, 120, 180));
   return palette;
 }
 
@@ -94,6 +96,30 @@ TEST(ClassicStyleTest, SunkenPanelsHaveTheClassicStylesPixels) {
        }},
       {"frame with a caption", {121, 80}, [] { return new QGroupBox(QStringLiteral("武将設定")); }},
       {"frame without a caption", {30, 20}, [] { return new QGroupBox; }},
+      {"button", {57, 33}, [] { return new QPushButton(QStringLiteral("保存")); }},
+      {"button held down",
+       {57, 33},
+       [] {
+         auto* button = new QPushButton(QStringLiteral("保存"));
+         button->setDown(true);
+         return button;
+       }},
+      {"button that stays on",
+       {49, 17},
+       [] {
+         auto* button = new QPushButton(QStringLiteral("小心"));
+         button->setCheckable(true);
+         button->setChecked(true);
+         return button;
+       }},
+      {"default button held down",
+       {57, 33},
+       [] {
+         auto* button = new QPushButton(QStringLiteral("保存"));
+         button->setDefault(true);
+         button->setDown(true);
+         return button;
+       }},
       {"box too small for an inner ring", {4, 12}, [] { return new QLineEdit; }},
       {"box of one line of pixels", {30, 1}, [] { return new QLineEdit; }},
   };
