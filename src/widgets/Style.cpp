@@ -28,7 +28,8 @@ class ClassicStyle final : public QProxyStyle {
   // A text box is painted edge to edge (the panel and the base colour inside
   // it), so nothing beneath it needs painting first: a box whose text
   // changes repaints itself alone, not the frame it sits in. Only a framed
-  // box too small for the panel's inner ring leaves pixels unpainted.
+  // box too small for the panel's inner ring, or one on a screen of another
+  // scale, leaves pixels unpainted.
   void polish(QWidget* widget) override {
     QProxyStyle::polish(widget);
     if (auto* box = qobject_cast<QLineEdit*>(widget)) {
@@ -47,7 +48,8 @@ class ClassicStyle final : public QProxyStyle {
   using QProxyStyle::unpolish;
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize || type == QEvent::Show || type == QEvent::ScreenChangeInternal) {
       if (auto* box = qobject_cast<QLineEdit*>(watched)) MarkOpaqueIfPaintedWhole(box);
     }
     return QProxyStyle::eventFilter(watched, event);
@@ -92,8 +94,11 @@ class ClassicStyle final : public QProxyStyle {
   }
 
  private:
+  // On a screen of another scale the base style paints the panel in lines
+  // one device pixel wide, and the parent's background shows between them.
   static void MarkOpaqueIfPaintedWhole(QLineEdit* box) {
-    const bool whole = !box->hasFrame() || (box->width() > 4 && box->height() > 4);
+    const bool whole = box->devicePixelRatio() == 1 &&
+                       (!box->hasFrame() || (box->width() > 4 && box->height() > 4));
     box->setAttribute(Qt::WA_OpaquePaintEvent, whole);
   }
 
