@@ -71,13 +71,45 @@ int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers
   return WriteTableFile(tablePath, ExportOfficerTable(chosen), failures);
 }
 
+namespace {
+
+// A short data file reads as empty slots past its end, but the slot write
+// refuses them, and with them every other row of the one write: rows for
+// slots that do not lie wholly inside the file are refused in the plan.
+void RefuseSlotsPastTheEnd(int64_t length, TableImport& plan) {
+  const auto pastTheEnd = [length](const SlotChange& change) {
+    return int64_t(kHeaderSize) + int64_t(change.slot) * kRecordSize > length;
+  };
+  for (const SlotChange& change : plan.changes) {
+    if (!pastTheEnd(change)) continue;
+    plan.refused.push_back(
+        {change.row, kSlotColumn, QString::number(change.slot),
+         QStringLiteral("データファイルが短いため(%1 バイト)、この枠はファイルにありません")
+             .arg(length)});
+    plan.refusedRows.push_back(change.row);
+  }
+  std::erase_if(plan.changes, pastTheEnd);
+  std::stable_sort(plan.refused.begin(), plan.refused.end(),
+                   [](const RefusedCell& a, const RefusedCell& b) { return a.row < b.row; });
+  std::sort(plan.refusedRows.begin(), plan.refusedRows.end());
+}
+
+}  // namespace
+
 int16_t PlanImport(const QString& dataPath, const QString& tablePath, TableImport& plan,
                    FailureState& failures) {
   std::vector<RecordBytes> records;
   if (ReadAllSlots(dataPath, records, failures) != 0) return -1;
   QByteArray bytes;
   if (ReadTableFile(tablePath, bytes, failures) != 0) return -1;
+  QString error;
+  const std::optional<int64_t> length = FileLength(dataPath, &error);
+  if (!length) {
+    return failures.Fail(QStringLiteral("データファイルの大きさを確かめられませんでした : ") +
+                         error);
+  }
   plan = PlanTableImport(bytes, records);
+  RefuseSlotsPastTheEnd(*length, plan);
   return 0;
 }
 

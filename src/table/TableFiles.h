@@ -37,7 +37,8 @@ int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers
 
 // Reads the data file and the table and plans the import into `plan`. A
 // table that is no table of officers is not a failure here: plan.fileError
-// says why.
+// says why. In a data file shorter than its 150 slots, the rows for slots
+// that do not lie wholly inside it are refused.
 int16_t PlanImport(const QString& dataPath, const QString& tablePath, TableImport& plan,
                    FailureState& failures);
 

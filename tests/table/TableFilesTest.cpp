@@ -174,6 +174,40 @@ TEST_F(TableFilesTest, AFailedWriteLeavesTheFileAsItWas) {
             (std::vector<qint64>{SlotStart(1) + 115, SlotStart(2) + 115, SlotStart(4) + 115}));
 }
 
+// A data file cut short inside slot 5: the rows for slots 5 and after are
+// refused in the report, and the change to slot 1 is written as planned.
+TEST_F(TableFilesTest, RowsForSlotsPastTheEndOfAShortFileAreRefusedAndTheRestWritten) {
+  QList<QStringList> rows = ExportedRows();
+  rows[1][ColumnIndex(rows, QStringLiteral("統率"))] = QStringLiteral("88");
+  ASSERT_TRUE(WriteBytes(tablePath, WriteCsv(rows)));
+  const qint64 length = SlotStart(5) + 10;
+  const QByteArray shortFile = original.left(length);
+  ASSERT_TRUE(WriteBytes(dataPath, shortFile));
+
+  const TableImport plan = Plan();
+  ASSERT_EQ(plan.changes.size(), 1u);
+  EXPECT_EQ(plan.changes[0].slot, 1);
+  std::vector<int> refusedRows;
+  for (const int slot : demo::DemoUsedSlots()) {
+    if (slot >= 5) refusedRows.push_back(slot + 1);  // the header is row 1
+  }
+  EXPECT_EQ(plan.refusedRows, refusedRows);
+  ASSERT_FALSE(plan.refused.empty());
+  EXPECT_EQ(plan.refused.front().row, 6);
+  EXPECT_EQ(plan.refused.front().column, QStringLiteral("枠"));
+  EXPECT_EQ(plan.refused.front().reason,
+            QStringLiteral("データファイルが短いため(%1 バイト)、この枠はファイルにありません")
+                .arg(length));
+
+  std::vector<int> written;
+  ASSERT_EQ(WriteTableChanges(dataPath, plan.changes, failures, written), 0)
+      << failures.LastErrorMessage.toStdString();
+  EXPECT_EQ(written, std::vector<int>{1});
+  const QByteArray after = ReadBytes(dataPath);
+  EXPECT_EQ(after.size(), length);
+  EXPECT_EQ(DifferingFileOffsets(shortFile, after), std::vector<qint64>{SlotStart(1) + 113});
+}
+
 TEST_F(TableFilesTest, ExportsChosenSlotsInTheirOrder) {
   ASSERT_EQ(ExportTable(dataPath, {50, 3, 6}, tablePath, failures), 0);
   const CsvReadResult read = ReadCsv(ReadBytes(tablePath));
