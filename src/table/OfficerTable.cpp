@@ -200,8 +200,15 @@ CellRead ReadCell(const Column& column, const QString& cell, OfficerFields& fiel
         return {};
       }
       if (!IsNumber(cell)) return Refuse(kNotNumeric);
+      // The box's rule turns a number below 0 into "0", which the form saves
+      // as no officer; the table's "0" is officer 0, so only the cell "0"
+      // itself names officer 0 here.
       const QString ruled = RelationNumberRule(cell);
-      text = ruled == QStringLiteral("0") ? FormatThreeDigits(0) : ruled;
+      if (ruled == QStringLiteral("0")) {
+        text = cell == ruled ? FormatThreeDigits(0) : QString::number(kNoOfficer);
+      } else {
+        text = ruled;
+      }
       return {};
     }
     case FieldKind::Code:

@@ -163,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"RelationEmptyIsNoOfficer", "血縁", "", {63, 64}, nullptr, nullptr},
         CellCase{"RelationZeroIsOfficerZero", "母親", "0", {67, 68}, nullptr, nullptr},
         CellCase{"RelationClamped", "母親", "70000", {67, 68}, nullptr, "65535"},
+        CellCase{"RelationBelowZeroIsNoOfficer", "母親", "-1", {67, 68}, nullptr, "65535"},
         CellCase{"RelationNotANumber", "母親", "曹操", {}, "入力できるのは数値のみです", nullptr},
         CellCase{"AbilityBlank", "統率", "  ", {}, "入力できるのは数値のみです", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
