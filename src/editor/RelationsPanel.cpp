@@ -92,10 +92,8 @@ const OfficerNameIndex& RelationsPanel::NameIndex() {
 }
 
 void RelationsPanel::SetRelationName(size_t k, const QString& name) {
-  TextBox& box = *form_.txtB_Name[k];
-  box.setText(name);
   // A name wider than its box shows its beginning, the family name.
-  box.setCursorPosition(0);
+  form_.txtB_Name[k]->setTextFromStart(name);
 }
 
 QStringList RelationsPanel::ReferenceEntries() const {

@@ -10,6 +10,9 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <algorithm>
+#include <memory>
+
 namespace karuvel {
 
 namespace {
@@ -83,6 +86,30 @@ class ClassicStyle final : public QProxyStyle {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
   }
 
+  // A scroll bar's page, the dotted groove above and below the slider, in
+  // strips: Qt's raster painter fills a patterned rectangle of 96 device
+  // pixels or taller on worker threads, and starting them and waiting for
+  // them costs more than the fill (the window's first paint started eight).
+  // The pattern keeps to the painter's brush origin, so the strips' pixels
+  // are the whole rectangle's.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_ScrollBarAddPage || element == CE_ScrollBarSubPage) {
+      const qreal ratio = painter->device()->devicePixelRatio();
+      const int strip = std::max(1, int(kStripPixels / ratio));
+      if (option->rect.height() > strip && painter->transform().type() <= QTransform::TxScale) {
+        std::unique_ptr<QStyleOption> piece(CopyOption(option));
+        const QRect whole = option->rect;
+        for (int y = whole.top(); y <= whole.bottom(); y += strip) {
+          piece->rect = QRect(whole.left(), y, whole.width(), std::min(strip, whole.bottom() + 1 - y));
+          QProxyStyle::drawControl(element, piece.get(), painter, widget);
+        }
+        return;
+      }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
     if ((element == PE_Frame || element == PE_FrameLineEdit) &&
@@ -94,6 +121,16 @@ class ClassicStyle final : public QProxyStyle {
   }
 
  private:
+  // Below the height at which the painter divides a fill among threads.
+  static constexpr int kStripPixels = 64;
+
+  // A copy of the option, of its own type where the base style may ask for it.
+  static QStyleOption* CopyOption(const QStyleOption* option) {
+    if (const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option))
+      return new QStyleOptionSlider(*slider);
+    return new QStyleOption(*option);
+  }
+
   // On a screen of another scale the base style paints the panel in lines
   // one device pixel wide, and the parent's background shows between them.
   static void MarkOpaqueIfPaintedWhole(QLineEdit* box) {

@@ -38,11 +38,19 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
   setTextMargins(-2, 0, -2, 0);
 }
 
+bool TextBox::alreadyShows(const QString& text, qsizetype cursor) const {
+  return text == this->text() && !hasFocus() && !hasSelectedText() && cursorPosition() == cursor &&
+         !isModified() && !isUndoAvailable() && !isRedoAvailable();
+}
+
 void TextBox::setText(const QString& text) {
-  const bool unchanged = text == this->text() && !hasFocus() && !hasSelectedText() &&
-                         cursorPosition() == text.size() && !isModified() && !isUndoAvailable() &&
-                         !isRedoAvailable();
-  if (!unchanged) QLineEdit::setText(text);
+  if (!alreadyShows(text, text.size())) QLineEdit::setText(text);
+}
+
+void TextBox::setTextFromStart(const QString& text) {
+  if (alreadyShows(text, 0)) return;
+  QLineEdit::setText(text);
+  setCursorPosition(0);
 }
 
 void TextBox::SelectAllText() {

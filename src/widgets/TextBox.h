@@ -21,6 +21,9 @@
 //    and each set would lay the text out and repaint the box again. (The one
 //    difference: QLineEdit's next loss of focus after a set emits
 //    editingFinished; the program does not use that signal.)
+//  - setTextFromStart: setText with the cursor put at the beginning, so that
+//    a text wider than the box shows its start; skipped in the same way when
+//    the box already shows the text so.
 //  - an input-method mode, applied again whenever the box gains the focus. With
 //    the input method disabled the box tells the platform so (QLineEdit itself
 //    answers from its enabled and read-only states only) and takes no
@@ -43,6 +46,7 @@ class TextBox : public QLineEdit {
   // Hides QLineEdit::setText (see above); a call through a QLineEdit pointer
   // sets the text as it always did.
   void setText(const QString& text);
+  void setTextFromStart(const QString& text);
 
   int textLimit() const { return textLimit_; }
   void setTextLimit(int limit) { textLimit_ = limit < 0 ? 0 : limit; }
@@ -81,6 +85,9 @@ class TextBox : public QLineEdit {
   // `text` cut to `room` characters, never inside a surrogate pair.
   static QString cutTo(const QString& text, int room);
   void pasteFrom(QClipboard::Mode mode);
+  // True when a set of `text` would leave the box exactly as it is, the
+  // cursor standing at `cursor`.
+  bool alreadyShows(const QString& text, qsizetype cursor) const;
 
   int textLimit_ = 0;
 };

@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 
 #include <functional>
 #include <memory>
@@ -131,6 +133,51 @@ TEST(ClassicStyleTest, SunkenPanelsHaveTheClassicStylesPixels) {
     widget->setStyle(classic.get());
     const QImage expected = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(FirstDifference(painted, expected), "") << c.name;
+  }
+}
+
+// The dotted page of a scroll bar, short or tall enough to be painted in
+// strips, raised or held down, at every scale the program runs at.
+TEST(ClassicStyleTest, ScrollBarPagesHaveTheClassicStylesPixels) {
+  testing::EnsureQApplication();
+  InstallProgramStyle();
+  QStyle* program = QApplication::style();
+  const std::unique_ptr<QStyle> classic(QStyleFactory::create(QStringLiteral("Windows")));
+  ASSERT_NE(classic, nullptr);
+
+  struct Case {
+    const char* name;
+    QRect page;
+    bool held;
+  };
+  const Case cases[] = {
+      {"short page", {0, 16, 16, 40}, false},
+      {"page of 95 pixels", {0, 16, 16, 95}, false},
+      {"tall page", {0, 16, 16, 301}, false},
+      {"tall page at an odd place", {3, 17, 15, 250}, false},
+      {"tall page held down", {0, 16, 16, 301}, true},
+  };
+  for (const qreal ratio : {1.0, 1.5, 2.0}) {
+    for (const Case& c : cases) {
+      for (const QStyle::ControlElement element :
+           {QStyle::CE_ScrollBarAddPage, QStyle::CE_ScrollBarSubPage}) {
+        QStyleOptionSlider option;
+        option.palette = DistinctPalette();
+        option.orientation = Qt::Vertical;
+        option.rect = c.page;
+        option.state = QStyle::State_Enabled | (c.held ? QStyle::State_Sunken : QStyle::State_None);
+        auto paint = [&](const QStyle& style) {
+          QImage image(QSize(24, 340) * ratio, QImage::Format_RGB32);
+          image.setDevicePixelRatio(ratio);
+          image.fill(Qt::black);
+          QPainter painter(&image);
+          style.drawControl(element, &option, &painter);
+          return image;
+        };
+        EXPECT_EQ(FirstDifference(paint(*program), paint(*classic)), "")
+            << c.name << " at scale " << ratio;
+      }
+    }
   }
 }
 

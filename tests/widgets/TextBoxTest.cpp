@@ -68,5 +68,38 @@ TEST(TextBoxTest, SettingTheShownTextLeavesTheBoxAsQLineEditWould) {
   }
 }
 
+// A name box shows its text from the start; set again to the name it shows,
+// it ends as QLineEdit's set and a cursor put at the start leave a box.
+TEST(TextBoxTest, SettingTheShownTextFromTheStartLeavesTheBoxAsQLineEditWould) {
+  testing::EnsureQApplication();
+  const QString name = QStringLiteral("諸葛亮孔明");
+  struct Case {
+    const char* what;
+    std::function<void(QLineEdit&)> before;  // after the box showed the name from its start
+  };
+  const Case cases[] = {
+      {"as it was set", [](QLineEdit&) {}},
+      {"cursor at the end", [](QLineEdit& box) { box.end(false); }},
+      {"text selected", [](QLineEdit& box) { box.setSelection(1, 2); }},
+      {"modified flag", [](QLineEdit& box) { box.setModified(true); }},
+  };
+  for (const QString& shown : {name, QStringLiteral("張飛")}) {
+    for (const Case& c : cases) {
+      TextBox box;
+      QLineEdit plain;
+      for (QLineEdit* edit : {static_cast<QLineEdit*>(&box), &plain}) {
+        edit->QLineEdit::setText(shown);
+        edit->setCursorPosition(0);
+        c.before(*edit);
+      }
+      ASSERT_EQ(StateOf(box), StateOf(plain)) << c.what;
+      box.setTextFromStart(name);
+      plain.setText(name);
+      plain.setCursorPosition(0);
+      EXPECT_EQ(StateOf(box), StateOf(plain)) << c.what << " " << shown.toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace karuvel
