@@ -31,6 +31,7 @@ class WatchingPrompts final : public UserPrompts {
 
   void ShowErrorBox(const QString& title, const QString& text) override {
     ++errorBoxes;
+    boxTexts.append(text);
     inner_.ShowErrorBox(title, text);
   }
   bool AskYesNo(const QString& title, const QString& text) override {
@@ -57,6 +58,7 @@ class WatchingPrompts final : public UserPrompts {
   }
 
   int errorBoxes = 0;
+  QStringList boxTexts;
   int cancelledDialogs = 0;
 
  private:
@@ -111,8 +113,12 @@ MainController::StartupResult MainController::Form_Load() {
     return result;
   }
 
-  // The window is never shown, so its log reaches nobody: hand its lines on.
+  // The window is never shown, so its log reaches nobody: hand its lines on,
+  // with what the boxes said that the log does not.
   QStringList lines = log_->ShowLastError();
+  for (const QString& text : watching.boxTexts) {
+    if (!lines.contains(text)) lines.append(text);
+  }
   lines.removeAll(QString());
   result.message = lines.isEmpty() ? kStartupFailedMessage : lines.join(QLatin1Char('\n'));
   result.needsErrorBox = watching.errorBoxes == 0 && watching.cancelledDialogs == 0;

@@ -29,7 +29,8 @@ class MainController : public QObject {
 
   struct StartupResult {
     bool ok = false;
-    // The log lines of the failed start-up: what the user must be told.
+    // The log lines of the failed start-up and the texts of the boxes it
+    // showed: what the user must be told.
     QString message;
     // No box has shown the failure yet, and the user did not cancel.
     bool needsErrorBox = false;

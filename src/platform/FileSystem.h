@@ -50,8 +50,8 @@ struct FileError {
 };
 
 // Every function below opens the file for the one call and closes it before
-// returning. A failure description is the path, ": " and the system's text
-// of the error (strerror). Only regular files are read or written: a folder,
+// returning. A failure description is the path, ": " and the Japanese text
+// of the error (SystemErrorText). Only regular files are read or written: a folder,
 // a named pipe, a device or a socket in a file's place is refused at once
 // with a text that says what it is (an open never waits for a pipe's other
 // end).

@@ -1,5 +1,7 @@
 #include "platform/PosixFile.h"
 
+#include "platform/SystemErrorText.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -245,7 +247,7 @@ bool RewriteInPlace(const QString& real, QByteArrayView bytes, const QString& ho
 }  // namespace
 
 QString ErrorText(const QString& path, int errorNumber) {
-  return path + QStringLiteral(": ") + qt_error_string(errorNumber);
+  return path + QStringLiteral(": ") + SystemErrorText(errorNumber);
 }
 
 bool FaultAt(FileStep step, const QString& path) {

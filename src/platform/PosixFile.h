@@ -11,8 +11,8 @@
 
 namespace karuvel::posix {
 
-// The description of a failed call on `path`: the path and the system's text
-// for errno `errorNumber`.
+// The description of a failed call on `path`: the path and the Japanese text
+// of errno `errorNumber` (SystemErrorText).
 QString ErrorText(const QString& path, int errorNumber);
 
 // Asks the fault hook whether `step` on `path` is to fail; when it is, errno

@@ -2,8 +2,10 @@
 // shows its message in the log (or the start-up message) and leaves the
 // data file, its backup and San11.ini as they were, byte for byte.
 
+#include "ConfigFixture.h"
 #include "ControllerFixture.h"
 #include "ModalDialogs.h"
+#include "SystemTexts.h"
 #include "TestFiles.h"
 #include "editor/MessageLog.h"
 #include "platform/FileSystem.h"
@@ -28,12 +30,10 @@ namespace karuvel {
 namespace {
 
 using testing::ReadBytes;
+using testing::SystemText;
 using testing::WriteBytes;
 
 qint64 SlotStart(int slot) { return kHeaderSize + qint64(slot - 1) * kRecordSize; }
-
-// The system's text of an error, as the program puts it after a path.
-QString SystemText(int errorNumber) { return qt_error_string(errorNumber); }
 
 // True when `after` has the length of `before` and differs from it at most
 // inside slot `slot`.
@@ -224,6 +224,27 @@ TEST_F(BadInputTest, PipeInPlaceOfTheDataFileIsRefusedAtOnce) {
   }
   EXPECT_EQ(LinesStartingWith(kSaved), 0);
   ::alarm(0);
+}
+
+// A data file the player may only read: the save is refused with the reason
+// in the player's language, and the file keeps every byte.
+TEST_F(BadInputTest, ReadOnlyDataFileRefusesTheSaveInJapanese) {
+  StartAt(2);
+  const QByteArray before = ReadBytes(dataPath);
+  testing::OpenToOthers(dir.path());
+  testing::OpenToOthers(InDir(QStringLiteral("data")));
+  testing::SetPermissions(dataPath, testing::kReadOnlyForAll);
+  form->txtName[0]->setText(QStringLiteral("李"));
+  {
+    testing::AsOrdinaryUser ordinary;
+    controller->Command1_Click();
+  }
+  testing::SetPermissions(dataPath, QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_EQ(LogLines().last(), QStringLiteral("データファイルに書き込めませんでした : ") +
+                                   dataPath + QStringLiteral(": アクセスが許可されていません(x_x)"));
+  EXPECT_EQ(LinesStartingWith(kSaved), 0);
+  EXPECT_EQ(ReadBytes(dataPath), before);
+  EXPECT_EQ(DataFolderEntries(), QStringList{kDataFileName});
 }
 
 TEST_F(BadInputTest, FolderPutInPlaceOfTheDataFileRefusesTheSave) {

@@ -3,6 +3,7 @@
 
 #include "ConfigFixture.h"
 #include "ScriptedPrompts.h"
+#include "SystemTexts.h"
 #include "TestFiles.h"
 #include "platform/FileSystem.h"
 
@@ -19,6 +20,7 @@ using testing::InFolder;
 using testing::ReadBytes;
 using testing::ScriptedPrompts;
 using testing::Sjis;
+using testing::SystemText;
 using testing::WriteConfig;
 
 // The log line of a folder that is used but could not be stored.
@@ -235,7 +237,7 @@ TEST_F(DataFolderPromptTest, UnreadableConfigurationFailsWithTheReasonAndAsksNot
   }
   EXPECT_EQ(state.Failures.LastFailureDescription,
             QStringLiteral("San11.iniを読み込めませんでした : ") + ConfigPath() +
-                QStringLiteral(": ") + qt_error_string(EACCES));
+                QStringLiteral(": ") + SystemText(EACCES));
   EXPECT_TRUE(prompts.shown.isEmpty());
   testing::SetPermissions(ConfigPath(), QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_EQ(ConfigBytes(), before);
@@ -275,7 +277,7 @@ TEST_F(DataFolderPromptTest, ConfigurationThatCannotBeWrittenKeepsTheFolderForTh
     }
     EXPECT_EQ(run.DataFolder, QStringLiteral("/srv/data"));
     EXPECT_EQ(run.PendingNotices,
-              QStringList{NotStoredNotice(config + QStringLiteral(": ") + qt_error_string(EACCES),
+              QStringList{NotStoredNotice(config + QStringLiteral(": ") + SystemText(EACCES),
                                           QStringLiteral("/srv/data"))});
     EXPECT_EQ(ReadBytes(config), before);
     EXPECT_EQ(
@@ -321,7 +323,7 @@ TEST_F(DataFolderPromptTest, FailedWriteOfTheFolderLeavesTheConfigurationIntact)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(run.DataFolder, QStringLiteral("/srv/data"));
     EXPECT_EQ(run.PendingNotices, QStringList{NotStoredNotice(ConfigPath() + QStringLiteral(": ") +
-                                                                  qt_error_string(c.error),
+                                                                  SystemText(c.error),
                                                               QStringLiteral("/srv/data"))});
     EXPECT_EQ(ConfigBytes(), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -110,6 +110,8 @@ TEST_F(MainControllerTest, MissingNameFileShowsItsBox) {
   EXPECT_FALSE(started.needsErrorBox);
   ASSERT_EQ(prompts.count(QStringLiteral("error")), 1);
   EXPECT_EQ(prompts.shown[0].text, kDemoNameFileName + QStringLiteral("が見つかりません。"));
+  // The window never opens: what is written on stderr is what the box said.
+  EXPECT_EQ(started.message, kDemoNameFileName + QStringLiteral("が見つかりません。"));
 }
 
 TEST_F(MainControllerTest, CancelledDialogEndsStartupQuietly) {

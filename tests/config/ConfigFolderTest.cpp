@@ -2,6 +2,7 @@
 
 #include "ConfigFixture.h"
 #include "FakeHome.h"
+#include "SystemTexts.h"
 #include "TestFiles.h"
 #include "platform/FileSystem.h"
 
@@ -19,6 +20,7 @@ namespace {
 using testing::AsOrdinaryUser;
 using testing::FakeHome;
 using testing::InFolder;
+using testing::SystemText;
 using testing::OpenToOthers;
 using testing::ReadBytes;
 using testing::SetPermissions;
@@ -159,9 +161,9 @@ TEST_F(ProvideConfigFileTest, FolderThatCannotBeMadeOrWrittenGivesItsReason) {
   const Case cases[] = {
       {"a file where ~/.config belongs",
        [&] { ASSERT_TRUE(WriteBytes(configHome, "not a folder")); }, false,
-       QStringLiteral("設定フォルダを作れませんでした : "), QStringLiteral("Not a directory")},
+       QStringLiteral("設定フォルダを作れませんでした : "), SystemText(ENOTDIR)},
       {"a folder named San11.ini", [&] { ASSERT_TRUE(QDir().mkpath(Config())); }, false,
-       QStringLiteral("San11.iniを用意できませんでした : "), QStringLiteral("Is a directory")},
+       QStringLiteral("San11.iniを用意できませんでした : "), SystemText(EISDIR)},
       {"a folder the user may not write",
        [&] {
          ASSERT_TRUE(QDir().mkpath(folder));
@@ -175,7 +177,7 @@ TEST_F(ProvideConfigFileTest, FolderThatCannotBeMadeOrWrittenGivesItsReason) {
                                     QFile::ReadOther | QFile::ExeOther);
        },
        true, QStringLiteral("San11.iniを用意できませんでした : "),
-       QStringLiteral("Permission denied")},
+       SystemText(EACCES)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

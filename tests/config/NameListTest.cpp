@@ -1,6 +1,7 @@
 #include "config/NameList.h"
 
 #include "NameFileFixture.h"
+#include "SystemTexts.h"
 #include "TestFiles.h"
 #include "platform/FileSystem.h"
 
@@ -19,6 +20,7 @@ using testing::InFolder;
 using testing::NameFileOf;
 using testing::NameOf;
 using testing::Sjis;
+using testing::SystemText;
 using testing::WriteBytes;
 using testing::WriteConfig;
 
@@ -170,7 +172,7 @@ TEST_F(NameListTest, UnusableNameFileLeavesADescription) {
       {"folder in place of the name file", "[PATH]\r\nB_FILENAME=names.txt\r\n",
        [](const QString& folder) { QDir(folder).mkdir(QStringLiteral("names.txt")); },
        QStringLiteral("名前ファイルを読み込めませんでした : %1/names.txt: ") +
-           qt_error_string(EISDIR)},
+           SystemText(EISDIR)},
       {"San11.ini cannot be read", "[PATH]\r\nB_FILENAME=names.txt\r\n",
        [nameFile](const QString& folder) {
          nameFile(NameFileOf(800, "\r"))(folder);
@@ -179,7 +181,7 @@ TEST_F(NameListTest, UnusableNameFileLeavesADescription) {
            return step == FileStep::Open && path == config;
          });
        },
-       QStringLiteral("San11.iniを読み込めませんでした : %1/San11.ini: ") + qt_error_string(EIO)},
+       QStringLiteral("San11.iniを読み込めませんでした : %1/San11.ini: ") + SystemText(EIO)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 #include "platform/ProfileFile.h"
 
 #include "FilesInFolder.h"
+#include "SystemTexts.h"
 #include "TestFiles.h"
 
 #include <fcntl.h>
@@ -19,6 +20,7 @@ namespace {
 
 using testing::InFolder;
 using testing::ReadBytes;
+using testing::SystemText;
 using testing::WriteBytes;
 
 TEST(Paths, FolderAndJoinGiveBackThePath) {
@@ -107,7 +109,7 @@ TEST_F(FilesInFolder, FolderInPlaceOfAFileHasNoLength) {
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("MakeData.s11")));
   QString error;
   EXPECT_FALSE(FileLength(path, &error));
-  EXPECT_EQ(error, path + QStringLiteral(": ") + qt_error_string(EISDIR));
+  EXPECT_EQ(error, path + QStringLiteral(": ") + SystemText(EISDIR));
   error.clear();
   EXPECT_FALSE(WriteFileAt(path, 90, QByteArray(757, 'x'), &error));
   EXPECT_FALSE(error.isEmpty());

@@ -4,6 +4,7 @@
 #include "platform/ProfileFile.h"
 
 #include "FilesInFolder.h"
+#include "SystemTexts.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ namespace {
 
 using testing::InFolder;
 using testing::ReadBytes;
+using testing::SystemText;
 using testing::WriteBytes;
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
@@ -78,7 +80,7 @@ const OddCase kOddFiles[] = {
     {"link to an endless device",
      [](const QString& path) { return MakeSymlink(QStringLiteral("/dev/zero"), path); },
      QStringLiteral("通常のファイルではありません(デバイスです)"), true},
-    {"folder", [](const QString& path) { return QDir().mkdir(path); }, qt_error_string(EISDIR)},
+    {"folder", [](const QString& path) { return QDir().mkdir(path); }, SystemText(EISDIR)},
 };
 
 // Every read and write refuses at once what is not a regular file (an open
@@ -231,7 +233,7 @@ TEST_F(UnusualFiles, FailedWriteLeavesTheRangeAsItWas) {
       QString error;
       EXPECT_FALSE(WriteFileAt(path, kSlot, slot, &error));
       SetFileFaultHook({});
-      EXPECT_EQ(error, path + QStringLiteral(": ") + qt_error_string(c.error));
+      EXPECT_EQ(error, path + QStringLiteral(": ") + SystemText(c.error));
       const QByteArray after = ReadBytes(path);
       EXPECT_EQ(after.size(), before.size());
       EXPECT_TRUE(after == before)
