@@ -12,6 +12,7 @@
 #include "widgets/OptionGroup.h"
 #include "widgets/TextBox.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
+#include <algorithm>
 #include <stdexcept>
 
 namespace karuvel {
@@ -144,7 +146,23 @@ void frmMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+bool frmMain::isCommandKey(const QKeyEvent& key) const {
+  const QKeySequence pressed(key.keyCombination());
+  const QList<QAction*> commands = actions();
+  return std::any_of(commands.begin(), commands.end(), [&](const QAction* action) {
+    return action->isEnabled() && action->shortcuts().contains(pressed);
+  });
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedWindow_ && event->type() == QEvent::ShortcutOverride &&
+      isCommandKey(*static_cast<QKeyEvent*>(event))) {
+    // The window's commands win over a control's own binding of the same
+    // keys (in the X11 and KDE schemes Ctrl+E moves to the end of a line):
+    // the focused control never gets to claim them, so the shortcut runs.
+    event->ignore();
+    return true;
+  }
   if (watched == watchedWindow_ && event->type() == QEvent::KeyRelease) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!key->isAutoRepeat() && key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24) {

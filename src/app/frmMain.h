@@ -9,6 +9,9 @@
 // auto-repeat, and reports function keys with the program's key codes
 // (F1 112 ... F12 123) through functionKeyReleased. The key then goes on to
 // the focused control as usual.
+//
+// Command keys: the shortcuts of the window's own actions (addAction) win
+// over the focused control's bindings, whatever the desktop's key scheme.
 
 #include "editor/OfficerControls.h"
 
@@ -17,6 +20,7 @@
 #include <array>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -85,6 +89,8 @@ class frmMain : public QWidget, public OfficerControls {
 
  private:
   void watchWindowKeys();
+  // Whether the key is the shortcut of one of the window's enabled actions.
+  bool isCommandKey(const QKeyEvent& key) const;
 
   QPointer<QWindow> watchedWindow_;
 };

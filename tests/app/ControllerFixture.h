@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -43,6 +44,8 @@ class ControllerFixture : public ::testing::Test {
     ASSERT_TRUE(Start().ok);
     form->show();
     QApplication::setActiveWindow(form.get());
+    // Where no window manager hands out the focus (Xvfb), the window takes it.
+    form->windowHandle()->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
 
