@@ -73,8 +73,10 @@ int RunWindow(int argc, char** argv) {
 
   const MainController::StartupResult started = controller.Form_Load();
   if (!started.ok) {
-    // A window that is never shown cannot show its log.
-    std::fprintf(stderr, "%s\n", started.message.toLocal8Bit().constData());
+    // A window that is never shown cannot show its log. Without a display
+    // the boxes were written on stderr already.
+    const QString& text = headless ? started.unseenMessage : started.message;
+    if (!text.isEmpty()) WriteTo(stderr, text + u'\n');
     if (started.needsErrorBox && !headless) prompts.ShowErrorBox(kErrorBoxTitle, started.message);
     return 1;
   }

@@ -115,12 +115,12 @@ MainController::StartupResult MainController::Form_Load() {
 
   // The window is never shown, so its log reaches nobody: hand its lines on,
   // with what the boxes said that the log does not.
-  QStringList lines = log_->ShowLastError();
-  for (const QString& text : watching.boxTexts) {
-    if (!lines.contains(text)) lines.append(text);
-  }
-  lines.removeAll(QString());
-  result.message = lines.isEmpty() ? kStartupFailedMessage : lines.join(QLatin1Char('\n'));
+  QStringList unseen = log_->ShowLastError();
+  unseen.removeAll(QString());
+  for (const QString& text : watching.boxTexts) unseen.removeAll(text);
+  if (unseen.isEmpty() && watching.boxTexts.isEmpty()) unseen.append(kStartupFailedMessage);
+  result.message = (watching.boxTexts + unseen).join(QLatin1Char('\n'));
+  result.unseenMessage = unseen.join(QLatin1Char('\n'));
   result.needsErrorBox = watching.errorBoxes == 0 && watching.cancelledDialogs == 0;
   return result;
 }

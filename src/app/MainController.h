@@ -29,9 +29,11 @@ class MainController : public QObject {
 
   struct StartupResult {
     bool ok = false;
-    // The log lines of the failed start-up and the texts of the boxes it
-    // showed: what the user must be told.
+    // The texts of the boxes the failed start-up showed and its log lines:
+    // what the user must be told.
     QString message;
+    // The part of `message` no box has shown.
+    QString unseenMessage;
     // No box has shown the failure yet, and the user did not cancel.
     bool needsErrorBox = false;
   };

@@ -550,6 +550,7 @@ TEST_F(BadInputTest, FolderChosenInTheRealDialogAtStartup) {
       EXPECT_EQ(form->lstBusyo->item(2)->text(), QStringLiteral("山田太郎"));
     } else {
       EXPECT_EQ(started.message, QStringLiteral("ファイルパスの取得が出来ませんでした(x_x)"));
+      EXPECT_EQ(started.unseenMessage, started.message);
     }
     EXPECT_EQ(ReadBytes(ConfigPath()), config);
   }

@@ -66,6 +66,7 @@ TEST_F(MainControllerTest, MissingConfigurationShowsItsBoxAndNeverLoadsTheNames)
   EXPECT_TRUE(state.NameFileBytes.isEmpty());
   EXPECT_EQ(form->lstB_No->count(), 0);
   EXPECT_EQ(started.message, QStringLiteral("San11.iniが存在しません(x_x)"));
+  EXPECT_EQ(started.unseenMessage, QString());
 }
 
 TEST_F(MainControllerTest, MissingConfigurationShowsTheRealMessageBox) {
@@ -98,6 +99,7 @@ TEST_F(MainControllerTest, ShortNameFileFailsAfterItsLinesAndAsksForAnErrorBox) 
   EXPECT_FALSE(started.ok);
   EXPECT_TRUE(started.needsErrorBox);
   EXPECT_FALSE(started.message.isEmpty());
+  EXPECT_EQ(started.unseenMessage, started.message);
   EXPECT_EQ(form->lstB_No->count(), 799);
   EXPECT_EQ(form->lstBusyo->count(), 0);
   EXPECT_EQ(prompts.shown.size(), 0);
@@ -110,8 +112,10 @@ TEST_F(MainControllerTest, MissingNameFileShowsItsBox) {
   EXPECT_FALSE(started.needsErrorBox);
   ASSERT_EQ(prompts.count(QStringLiteral("error")), 1);
   EXPECT_EQ(prompts.shown[0].text, kDemoNameFileName + QStringLiteral("が見つかりません。"));
-  // The window never opens: what is written on stderr is what the box said.
+  // The window never opens: what is written on stderr is what the box said,
+  // and without a display, where the box itself went to stderr, nothing more.
   EXPECT_EQ(started.message, kDemoNameFileName + QStringLiteral("が見つかりません。"));
+  EXPECT_EQ(started.unseenMessage, QString());
 }
 
 TEST_F(MainControllerTest, CancelledDialogEndsStartupQuietly) {
@@ -122,6 +126,7 @@ TEST_F(MainControllerTest, CancelledDialogEndsStartupQuietly) {
   EXPECT_FALSE(started.needsErrorBox);
   EXPECT_EQ(prompts.count(QStringLiteral("open")), 1);
   EXPECT_EQ(started.message, QStringLiteral("ファイルパスの取得が出来ませんでした(x_x)"));
+  EXPECT_EQ(started.unseenMessage, started.message);
 }
 
 TEST_F(MainControllerTest, ReloadKeepsTheLineAndLogsNoErrorForTheClearedList) {
