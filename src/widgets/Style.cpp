@@ -11,7 +11,6 @@
 #include <QStyleOption>
 
 #include <algorithm>
-#include <memory>
 
 namespace karuvel {
 
@@ -95,17 +94,10 @@ class ClassicStyle final : public QProxyStyle {
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
     if (element == CE_ScrollBarAddPage || element == CE_ScrollBarSubPage) {
-      const qreal ratio = painter->device()->devicePixelRatio();
-      const int strip = std::max(1, int(kStripPixels / ratio));
-      if (option->rect.height() > strip && painter->transform().type() <= QTransform::TxScale) {
-        std::unique_ptr<QStyleOption> piece(CopyOption(option));
-        const QRect whole = option->rect;
-        for (int y = whole.top(); y <= whole.bottom(); y += strip) {
-          piece->rect = QRect(whole.left(), y, whole.width(), std::min(strip, whole.bottom() + 1 - y));
-          QProxyStyle::drawControl(element, piece.get(), painter, widget);
-        }
+      const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+      if (slider != nullptr ? PaintInStrips(element, *slider, painter, widget)
+                            : PaintInStrips(element, *option, painter, widget))
         return;
-      }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
   }
@@ -124,11 +116,22 @@ class ClassicStyle final : public QProxyStyle {
   // Below the height at which the painter divides a fill among threads.
   static constexpr int kStripPixels = 64;
 
-  // A copy of the option, of its own type where the base style may ask for it.
-  static QStyleOption* CopyOption(const QStyleOption* option) {
-    if (const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option))
-      return new QStyleOptionSlider(*slider);
-    return new QStyleOption(*option);
+  // The page as strips, each painted by the base style with a copy of the
+  // option (of its own type, which the base style may ask for). False where
+  // one fill is painted on one thread anyway, or the painter turns.
+  template <typename Option>
+  bool PaintInStrips(ControlElement element, const Option& option, QPainter* painter,
+                     const QWidget* widget) const {
+    const qreal ratio = painter->device()->devicePixelRatio();
+    const int strip = std::max(1, int(kStripPixels / ratio));
+    const QRect whole = option.rect;
+    if (whole.height() <= strip || painter->transform().type() > QTransform::TxScale) return false;
+    Option piece(option);
+    for (int y = whole.top(); y <= whole.bottom(); y += strip) {
+      piece.rect = QRect(whole.left(), y, whole.width(), std::min(strip, whole.bottom() + 1 - y));
+      QProxyStyle::drawControl(element, &piece, painter, widget);
+    }
+    return true;
   }
 
   // On a screen of another scale the base style paints the panel in lines
