@@ -3,6 +3,7 @@
 #include "app/Layout.h"
 #include "app/karuvel-32.xpm"
 #include "app/Captions.h"
+#include "platform/widgets/KeyState.h"
 #include "widgets/Fonts.h"
 #include "widgets/Style.h"
 #include "widgets/Frame.h"
@@ -163,13 +164,47 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     event->ignore();
     return true;
   }
-  if (watched == watchedWindow_ && event->type() == QEvent::KeyRelease) {
+  const bool keyEvent =
+      event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+  if (watched == watchedWindow_ && keyEvent) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (!key->isAutoRepeat() && key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24) {
-      emit functionKeyReleased(kKeyCodeF1 + (key->key() - Qt::Key_F1));
+    if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24) {
+      if (event->type() == QEvent::KeyPress) {
+        functionKeyPressed(*key);
+      } else if (isFinalRelease(*key)) {
+        emit functionKeyReleased(kKeyCodeF1 + (key->key() - Qt::Key_F1));
+      }
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::functionKeyPressed(const QKeyEvent& key) {
+  // A held key repeats as release-press pairs; on X11 both carry the one
+  // server time. A press that repeats the release just acted on shows that
+  // the key was still down then: its command ran for this hold, and the
+  // hold's releases are passed over until the key is pressed anew.
+  const bool sameServerTime = lastRelease_.serverAsked && key.timestamp() == lastRelease_.timestamp;
+  const bool repeatsLastRelease =
+      key.key() == lastRelease_.key && (key.isAutoRepeat() || sameServerTime);
+  if (repeatsLastRelease) {
+    if (lastRelease_.ran) heldKey_ = key.key();
+  } else if (key.key() == heldKey_ && !key.isAutoRepeat()) {
+    heldKey_ = 0;
+  }
+  lastRelease_ = {};
+}
+
+bool frmMain::isFinalRelease(const QKeyEvent& key) {
+  lastRelease_ = {key.key(), key.timestamp()};
+  if (key.isAutoRepeat() || key.key() == heldKey_) return false;
+  // The platform does not always flag a repeat's release: where the display
+  // server can tell, a key still down has not been let go.
+  const std::optional<bool> down = IsKeyDown(key.nativeScanCode());
+  lastRelease_.serverAsked = down.has_value();
+  if (down.value_or(false)) return false;
+  lastRelease_.ran = true;
+  return true;
 }
 
 }  // namespace karuvel

@@ -6,7 +6,10 @@
 //
 // Key preview: the window sees every key release before the focused control.
 // It watches its own QWindow, where each key arrives exactly once, ignores
-// auto-repeat, and reports function keys with the program's key codes
+// auto-repeat (a held key runs its command once: on X11, whose repeats Qt
+// does not always flag, the display server tells whether the key is still
+// down; and a flagged press right after a release acted on shows the key
+// was held, so the rest of that hold runs nothing), and reports function keys with the program's key codes
 // (F1 112 ... F12 123) through functionKeyReleased. The key then goes on to
 // the focused control as usual.
 //
@@ -91,6 +94,18 @@ class frmMain : public QWidget, public OfficerControls {
   void watchWindowKeys();
   // Whether the key is the shortcut of one of the window's enabled actions.
   bool isCommandKey(const QKeyEvent& key) const;
+  void functionKeyPressed(const QKeyEvent& key);
+  // Whether a function key's release lets the key go (no auto-repeat).
+  bool isFinalRelease(const QKeyEvent& key);
+
+  struct Release {
+    int key = 0;
+    quint64 timestamp = 0;
+    bool serverAsked = false;  // the display server told whether the key was down
+    bool ran = false;          // its command ran
+  };
+  Release lastRelease_;  // the function key's release just before, if any
+  int heldKey_ = 0;      // a held key whose command ran before its final release
 
   QPointer<QWindow> watchedWindow_;
 };

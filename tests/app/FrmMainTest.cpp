@@ -274,5 +274,45 @@ TEST_F(FrmMainTest, HeldFunctionKeyReportsOnlyTheFinalRelease) {
   EXPECT_EQ(spy.at(0).at(0).toInt(), 112);
 }
 
+// A key event as the platform delivers it to the window.
+struct KeyStep {
+  QEvent::Type type;
+  bool autoRepeat;
+};
+
+TEST_F(FrmMainTest, HeldFunctionKeyRunsOnceWhereARepeatsReleaseIsNotFlagged) {
+  ShowActive();
+  window.txtName[0]->setFocus(Qt::OtherFocusReason);
+  constexpr QEvent::Type P = QEvent::KeyPress;
+  constexpr QEvent::Type R = QEvent::KeyRelease;
+  const struct {
+    const char* name;
+    std::vector<KeyStep> steps;
+    int runs;
+  } cases[] = {
+      // The platform lost the repeat flag of one release: the press right
+      // after it is flagged, so the key was still down.
+      {"held, one repeat unflagged",
+       {{P, false}, {R, true}, {P, true}, {R, false}, {P, true}, {R, true}, {P, true}, {R, false}},
+       1},
+      {"held, every repeat unflagged but its press",
+       {{P, false}, {R, false}, {P, true}, {R, false}, {P, true}, {R, false}},
+       1},
+      {"two taps", {{P, false}, {R, false}, {P, false}, {R, false}}, 2},
+      {"held, then a tap",
+       {{P, false}, {R, false}, {P, true}, {R, false}, {P, false}, {R, false}},
+       2},
+  };
+  for (const auto& c : cases) {
+    QSignalSpy spy(&window, &frmMain::functionKeyReleased);
+    for (const KeyStep& step : c.steps) {
+      QKeyEvent key(step.type, Qt::Key_F12, Qt::NoModifier, QString(), step.autoRepeat);
+      QCoreApplication::sendEvent(window.windowHandle(), &key);
+    }
+    EXPECT_EQ(spy.count(), c.runs) << c.name;
+    for (const QList<QVariant>& signal : spy) EXPECT_EQ(signal.at(0).toInt(), 123) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace karuvel
