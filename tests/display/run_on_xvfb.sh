@@ -1,9 +1,24 @@
 #!/bin/bash
-# Runs a test program on a display of its own: xvfb-run starts Xvfb on a free
-# display number and stops it afterwards. Exit 77 (skipped) without xvfb-run.
+# Runs a test program on a display of its own: Xvfb picks a free display
+# number itself (-displayfd), so that test runs side by side never meet.
+# Exit 77 (skipped) where Xvfb is missing.
 set -u
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "xvfb-run が見つからないため、実際の画面でのキー操作の試験を飛ばします (no xvfb-run)" >&2
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "Xvfb が見つからないため、実際の画面でのキー操作の試験を飛ばします (no Xvfb)" >&2
   exit 77
 fi
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+work=$(mktemp -d)
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
+server=$!
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.05
+done
+if [ ! -s "$work/display" ]; then
+  echo "Xvfb を起動できませんでした:" >&2
+  cat "$work/log" >&2
+  exit 1
+fi
+DISPLAY=":$(head -n1 "$work/display")" "$@"
