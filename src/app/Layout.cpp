@@ -2,6 +2,7 @@
 
 #include "datafile/RecordLayout.h"
 
+#include "widgets/CommandButton.h"
 #include "widgets/Frame.h"
 #include "widgets/Label.h"
 #include "widgets/Line.h"
@@ -354,7 +355,7 @@ QWidget* CreateWidget(const ControlRow& row, QWidget* parent) {
       break;
     }
     case K::Button:
-      widget = new QPushButton(caption, parent);
+      widget = new CommandButton(caption, parent);
       break;
     case K::RoundOption:
     case K::PushOption:
