@@ -51,10 +51,10 @@ QString InstalledFamily(Typeface face) {
   return face == Typeface::PGothic ? QStringLiteral("IPAPGothic") : QStringLiteral("IPAGothic");
 }
 
-QFont FaceFor(const FontSpec& spec) {
-  QFont font(InstalledFamily(spec.face));
-  font.setPointSizeF(spec.pointSize);
-  font.setBold(spec.bold);
+QFont FaceFor(const FontStyle& style) {
+  QFont font(InstalledFamily(style.face));
+  font.setPointSizeF(style.pointSize);
+  font.setBold(style.bold);
   font.setHintingPreference(QFont::PreferNoHinting);
   return font;
 }

@@ -32,15 +32,15 @@ namespace {
 using K = ControlKind;
 
 // Fonts, all in the proportional Gothic face but the hidden biography box.
-constexpr FontSpec kWindowFont{Typeface::PGothic, 8.25, false};
-constexpr FontSpec kFrameCaption{Typeface::PGothic, 12, true};
-constexpr FontSpec kNameBox{Typeface::PGothic, 12, false};
-constexpr FontSpec kNameLabel{Typeface::PGothic, 11.25, true};
-constexpr FontSpec kLabel{Typeface::PGothic, 9.75, true};
-constexpr FontSpec kSexLabel{Typeface::PGothic, 9, true};
-constexpr FontSpec kCountLabel{Typeface::PGothic, 9, false};
-constexpr FontSpec kControl{Typeface::PGothic, 9, false};
-constexpr FontSpec kBiography{Typeface::Gothic, 9, false};
+constexpr FontStyle kWindowFont{Typeface::PGothic, 8.25, false};
+constexpr FontStyle kFrameCaption{Typeface::PGothic, 12, true};
+constexpr FontStyle kNameBox{Typeface::PGothic, 12, false};
+constexpr FontStyle kNameLabel{Typeface::PGothic, 11.25, true};
+constexpr FontStyle kLabel{Typeface::PGothic, 9.75, true};
+constexpr FontStyle kSexLabel{Typeface::PGothic, 9, true};
+constexpr FontStyle kCountLabel{Typeface::PGothic, 9, false};
+constexpr FontStyle kControl{Typeface::PGothic, 9, false};
+constexpr FontStyle kBiography{Typeface::Gothic, 9, false};
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft;
 constexpr Qt::Alignment kRight = Qt::AlignRight;
@@ -62,7 +62,7 @@ struct Rect {
 };
 
 ControlRow Ctl(ControlKind kind, const char* name, int index, ParentRef parent, Rect r,
-               const char* caption, FontSpec font, Qt::Alignment alignment, unsigned flags) {
+               const char* caption, FontStyle font, Qt::Alignment alignment, unsigned flags) {
   ControlRow row;
   row.name = name;
   row.index = index;
@@ -79,7 +79,7 @@ ControlRow Ctl(ControlKind kind, const char* name, int index, ParentRef parent, 
   return row;
 }
 
-ControlRow Box(const char* name, int index, ParentRef parent, Rect r, FontSpec font,
+ControlRow Box(const char* name, int index, ParentRef parent, Rect r, FontStyle font,
                Qt::Alignment alignment, unsigned flags, int maxLength,
                std::optional<InputMethodMode> ime) {
   ControlRow row = Ctl(K::TextBox, name, index, parent, r, "", font, alignment, flags);

@@ -43,7 +43,7 @@ enum ControlFlag : unsigned {
   kBorder = 1u << 4,  // single border (labels)
 };
 
-struct FontSpec {
+struct FontStyle {
   Typeface face = Typeface::PGothic;
   double pointSize = 8.25;
   bool bold = false;
@@ -64,7 +64,7 @@ struct ControlRow {
   // (left, top) to (left + width, top + height).
   int left = 0, top = 0, width = 0, height = 0;
   const char* caption = "";  // UTF-8
-  FontSpec font;
+  FontStyle font;
   Qt::Alignment alignment = Qt::AlignLeft;
   unsigned flags = 0;
   int maxLength = 0;  // text boxes: the initial limit, 0 for none

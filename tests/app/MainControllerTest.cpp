@@ -227,9 +227,9 @@ TEST_F(MainControllerTest, SavingSlotSevenChangesOnlyOwnedBytesOfThatSlot) {
 }
 
 // A new player's file holds only empty slots: no used record has filled
-// the model boxes, and the first officer is saved all the same, with model
-// parts 0. Where a used record comes first, its model parts stay for the
-// empty slot after it.
+// the model boxes, and the first officer is saved all the same, with 0 in
+// every model box. Where a used record comes first, its model values stay
+// for the empty slot after it.
 TEST_F(MainControllerTest, FirstOfficerOfAFileOfEmptySlotsCanBeSaved) {
   struct Case {
     const char* what;
