@@ -252,10 +252,10 @@ const ControlRow kRows[] = {
     Ctl(K::Container, "Frame1", 2, kFrame3, {1080, 3000, 3015, 255}, "", kWindowFont, kLeft, 0),
     Ctl(K::PushOption, "optNouryoku", 0, Frame1(2), {0, 0, 735, 255}, Control::optNouryoku.buttons[0], kControl, kLeft, 0),
     Ctl(K::PushOption, "optNouryoku", 1, Frame1(2), {720, 0, 735, 255}, Control::optNouryoku.buttons[1], kControl, kLeft, 0),
-    Ctl(K::DropDownList, "Combo1", 0, kFrame3, {5640, 2640, 855, 300}, "", kControl, kLeft, kHidden),
-    Ctl(K::Label, "lblList", 0, kFrame3, {4920, 2640, 735, 255}, "特技", kLabel, kLeft, kHidden),
-    Ctl(K::Label, "lblRetsuden", 0, kFrame3, {5040, 3000, 495, 255}, "列伝", kLabel, kLeft, kHidden),
-    Ctl(K::MemoBox, "txtRetsuden", -1, kFrame3, {5640, 2985, 255, 270}, "", kBiography, kLeft, kHidden),
+    Ctl(K::DropDownList, "Combo1", 0, kFrame3, {5640, 2640, 855, 300}, "", kControl, kLeft, kHidden | kOnDemand),
+    Ctl(K::Label, "lblList", 0, kFrame3, {4920, 2640, 735, 255}, "特技", kLabel, kLeft, kHidden | kOnDemand),
+    Ctl(K::Label, "lblRetsuden", 0, kFrame3, {5040, 3000, 495, 255}, "列伝", kLabel, kLeft, kHidden | kOnDemand),
+    Ctl(K::MemoBox, "txtRetsuden", -1, kFrame3, {5640, 2985, 255, 270}, "", kBiography, kLeft, kHidden | kOnDemand),
     // Frame4: the relations panel.
     Ctl(K::Label, "lblB_No", 0, kFrame4, {120, 360, 855, 255}, FieldCaption(Control::txtB_No, 0), kLabel, kLeft, 0),
     Ctl(K::Label, "lblB_No", 4, kFrame4, {120, 960, 855, 255}, FieldCaption(Control::txtB_No, 1), kLabel, kLeft, 0),
@@ -433,6 +433,17 @@ QRect PixelRect(const ControlRow& row, double dpi) {
   return {x, y, w, h};
 }
 
+// One row's control on `parent`, named, placed and fitted; its flags are
+// applied once it has joined its option group, if it has one.
+QWidget* BuildControl(const ControlRow& row, QWidget* parent, double logicalDpi, LetterFit& fit) {
+  QWidget* widget = CreateWidget(row, parent);
+  const QString name = QString::fromUtf8(row.name);
+  widget->setObjectName(row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index));
+  widget->setGeometry(PixelRect(row, logicalDpi));
+  FitText(row, widget, fit);
+  return widget;
+}
+
 }  // namespace
 
 std::span<const ControlRow> MainWindowLayout() { return kRows; }
@@ -443,6 +454,11 @@ int TwipsToPixels(int twips, double logicalDpi) { return qRound(twips * logicalD
 QWidget* BuiltControls::find(const QString& name, int index) const {
   const auto it = widgets.find({name, index});
   return it == widgets.end() ? nullptr : it->second;
+}
+
+std::function<QWidget*()> BuiltControls::maker(const QString& name, int index) const {
+  const auto it = makers.find({name, index});
+  return it == makers.end() ? nullptr : it->second;
 }
 
 BuiltControls BuildControls(QWidget* window, std::span<const ControlRow> rows, double logicalDpi) {
@@ -456,11 +472,21 @@ BuiltControls BuildControls(QWidget* window, std::span<const ControlRow> rows, d
         throw std::logic_error(std::string("layout: parent missing for ") + row.name);
       }
     }
-    QWidget* widget = CreateWidget(row, parent);
     const QString name = QString::fromUtf8(row.name);
-    widget->setObjectName(row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index));
-    widget->setGeometry(PixelRect(row, logicalDpi));
-    FitText(row, widget, fit);
+    if (row.flags & kOnDemand) {
+      if (row.kind == K::RoundOption || row.kind == K::PushOption) {
+        throw std::logic_error(std::string("layout: an option button is never built on demand: ") +
+                               row.name);
+      }
+      built.makers[{name, row.index}] = [row, parent, logicalDpi] {
+        LetterFit ownFit;
+        QWidget* widget = BuildControl(row, parent, logicalDpi, ownFit);
+        ApplyFlags(row, widget);
+        return widget;
+      };
+      continue;
+    }
+    QWidget* widget = BuildControl(row, parent, logicalDpi, fit);
     if (auto* option = qobject_cast<OptionButton*>(widget)) {
       OptionGroup*& group = built.groups[parent];
       if (group == nullptr) group = new OptionGroup(parent);

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QString>
 #include <Qt>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -41,6 +42,7 @@ enum ControlFlag : unsigned {
   kLocked = 1u << 2,  // read-only, still selectable
   kNoTabStop = 1u << 3,
   kBorder = 1u << 4,  // single border (labels)
+  kOnDemand = 1u << 5,  // built the first time the program asks for it
 };
 
 struct FontStyle {
@@ -90,11 +92,15 @@ struct BuiltControls {
   std::map<std::pair<QString, int>, QWidget*> widgets;
   // The option group of each frame or container that holds option buttons.
   std::map<QWidget*, OptionGroup*> groups;
+  // What builds each kOnDemand row on its parent, as it would have been built.
+  std::map<std::pair<QString, int>, std::function<QWidget*()>> makers;
 
   QWidget* find(const QString& name, int index = -1) const;
+  std::function<QWidget*()> maker(const QString& name, int index = -1) const;
 };
 
-// Creates the widgets of `rows` (parents before children) on `window`.
+// Creates the widgets of `rows` (parents before children) on `window`; rows
+// flagged kOnDemand get a maker instead, and must not be parents.
 BuiltControls BuildControls(QWidget* window, std::span<const ControlRow> rows, double logicalDpi);
 
 // Chains the focus order of the controls along `order`.

@@ -126,10 +126,12 @@ MainController::StartupResult MainController::Form_Load() {
 }
 
 void MainController::FillCombo() {
-  QComboBox* combo = form_.Combo1[0];
-  for (const char* entry : {"平凡", "猛将", "識者", "策士", "将軍", "万能"}) {
-    combo->insertItem(combo->count(), QString::fromUtf8(entry));
-  }
+  // The list is never shown: its entries go in when it is first built.
+  form_.Combo1[0].whenMade([](QComboBox& combo) {
+    for (const char* entry : {"平凡", "猛将", "識者", "策士", "将軍", "万能"}) {
+      combo.insertItem(combo.count(), QString::fromUtf8(entry));
+    }
+  });
 }
 
 int16_t MainController::LoadOfficerData(int16_t mode, int16_t index) {

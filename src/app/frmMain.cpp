@@ -47,6 +47,25 @@ void PickArray(const BuiltControls& controls, const char* name, std::array<T*, N
   for (std::size_t i = 0; i < N; ++i) members[i] = Pick<T>(controls, name, static_cast<int>(i));
 }
 
+template <typename T>
+OnDemand<T> PickOnDemand(const BuiltControls& controls, const char* name, int index = -1) {
+  std::function<QWidget*()> make = controls.maker(QString::fromUtf8(name), index);
+  if (!make) throw std::logic_error(std::string("frmMain: no control on demand ") + name);
+  return OnDemand<T>([make = std::move(make), name] {
+    auto* control = qobject_cast<T*>(make());
+    if (control == nullptr) throw std::logic_error(std::string("frmMain: no control ") + name);
+    return control;
+  });
+}
+
+template <typename T, std::size_t N>
+void PickArray(const BuiltControls& controls, const char* name,
+               std::array<OnDemand<T>, N>& members) {
+  for (std::size_t i = 0; i < N; ++i) {
+    members[i] = PickOnDemand<T>(controls, name, static_cast<int>(i));
+  }
+}
+
 OptionGroup* GroupOf(const BuiltControls& controls, QWidget* button) {
   return controls.groups.at(button->parentWidget());
 }
@@ -113,7 +132,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   PickArray(controls, "Combo1", Combo1);
   PickArray(controls, "lblList", lblList);
   PickArray(controls, "lblRetsuden", lblRetsuden);
-  txtRetsuden = Pick<QPlainTextEdit>(controls, "txtRetsuden");
+  txtRetsuden = PickOnDemand<QPlainTextEdit>(controls, "txtRetsuden");
 
   PickArray(controls, "lblB_No", lblB_No);
   PickArray(controls, "txtB_No", txtB_No);

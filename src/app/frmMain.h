@@ -17,6 +17,7 @@
 // over the focused control's bindings, whatever the desktop's key scheme.
 
 #include "editor/OfficerControls.h"
+#include "widgets/OnDemand.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -73,10 +74,11 @@ class frmMain : public QWidget, public OfficerControls {
   std::array<QLabel*, 6> lblTekisei{};
   std::array<QLabel*, 2> lblSeichou{};
   std::array<OptionButton*, 2> optNouryoku{};
-  std::array<QComboBox*, 1> Combo1{};     // hidden
-  std::array<QLabel*, 1> lblList{};       // hidden
-  std::array<QLabel*, 1> lblRetsuden{};   // hidden
-  QPlainTextEdit* txtRetsuden = nullptr;  // hidden
+  // Never shown: each is built the first time it is asked for.
+  std::array<OnDemand<QComboBox>, 1> Combo1{};
+  std::array<OnDemand<QLabel>, 1> lblList{};
+  std::array<OnDemand<QLabel>, 1> lblRetsuden{};
+  OnDemand<QPlainTextEdit> txtRetsuden;
 
   // Frame4.
   std::array<QLabel*, 9> lblB_No{};

@@ -7,6 +7,7 @@
 #include "editor/MessageLog.h"
 #include "platform/widgets/QtUserPrompts.h"
 #include "text/Cp932.h"
+#include "widgets/Frame.h"
 #include "widgets/ListBox.h"
 #include "widgets/OptionGroup.h"
 #include "widgets/TextBox.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -53,6 +55,34 @@ TEST_F(MainControllerTest, StartupOnTheDemoDataSelectsTheFirstLine) {
   form->lstBusyo->setCurrentRow(149);
   EXPECT_EQ(form->lblBusyoCnt->text(), QStringLiteral("150/150"));
   EXPECT_TRUE(state.RecordBufferValid);
+}
+
+// The controls the window never shows cost nothing at start: they join the
+// window when first asked for, as they would have been built, and the
+// entries the start gave the list are there.
+TEST_F(MainControllerTest, NeverShownControlsAreBuiltWhenFirstAskedFor) {
+  const auto started = Start();
+  ASSERT_TRUE(started.ok) << started.message.toStdString();
+  EXPECT_FALSE(form->Combo1[0].isMade());
+  EXPECT_FALSE(form->txtRetsuden.isMade());
+  EXPECT_TRUE(form->findChildren<QComboBox*>().isEmpty());
+  EXPECT_TRUE(form->findChildren<QPlainTextEdit*>().isEmpty());
+  for (const char* name : {"lblList(0)", "lblRetsuden(0)"}) {
+    EXPECT_EQ(form->findChild<QLabel*>(QString::fromLatin1(name)), nullptr) << name;
+  }
+
+  QComboBox* list = form->Combo1[0];
+  EXPECT_EQ(list->parentWidget(), form->Frame3);
+  EXPECT_TRUE(list->isHidden());
+  const QStringList entries = {QStringLiteral("平凡"), QStringLiteral("猛将"), QStringLiteral("識者"),
+                               QStringLiteral("策士"), QStringLiteral("将軍"), QStringLiteral("万能")};
+  ASSERT_EQ(list->count(), entries.size());
+  for (int i = 0; i < list->count(); ++i) EXPECT_EQ(list->itemText(i), entries[i]) << i;
+  // Built once: asking again gives the same control.
+  EXPECT_EQ(static_cast<QComboBox*>(form->Combo1[0]), list);
+  EXPECT_EQ(form->findChildren<QComboBox*>().size(), 1);
+  EXPECT_EQ(form->lblRetsuden[0]->parentWidget(), form->Frame3);
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblRetsuden(0)")), form->lblRetsuden[0].get());
 }
 
 TEST_F(MainControllerTest, MissingConfigurationShowsItsBoxAndNeverLoadsTheNames) {
