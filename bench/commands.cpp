@@ -20,6 +20,7 @@
 #include "app/frmMain.h"
 #include "datafile/RecordLayout.h"
 #include "demodata/DemoData.h"
+#include "platform/EventLoop.h"
 #include "platform/FileSystem.h"
 #include "widgets/ListBox.h"
 #include "widgets/TextBox.h"
@@ -290,6 +291,7 @@ void Register() {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  karuvel::UseQtEventLoop();  // as the program runs
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   karuvel::bench::Register();

@@ -8,6 +8,7 @@
 #include "app/MainController.h"
 #include "app/QtJapanese.h"
 #include "app/frmMain.h"
+#include "platform/EventLoop.h"
 #include "platform/FontConfiguration.h"
 #include "platform/TickSource.h"
 #include "platform/widgets/QtUserPrompts.h"
@@ -22,6 +23,7 @@
 int main(int argc, char** argv) {
   using namespace karuvel;
   UseLeanFontConfiguration();
+  UseQtEventLoop();
   QApplication app(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: startup_karuvel DEMO_FOLDER\n");

@@ -7,6 +7,7 @@
 #include "app/TableCli.h"
 #include "app/frmMain.h"
 #include "config/ConfigFolder.h"
+#include "platform/EventLoop.h"
 #include "platform/FileSystem.h"
 #include "platform/FontConfiguration.h"
 #include "platform/TickSource.h"
@@ -48,8 +49,10 @@ std::optional<QString> SettleConfigFolder(const char* argv0, QString* error) {
 }
 
 int RunWindow(int argc, char** argv) {
-  // Before the application object: fontconfig reads its configuration once.
+  // Before the application object: fontconfig reads its configuration once,
+  // and the event loop is chosen.
   UseLeanFontConfiguration();
+  UseQtEventLoop();
   QApplication app(argc, argv);
   QString untranslated;
   if (!InstallQtJapanese(&untranslated)) WriteTo(stderr, untranslated + u'\n');

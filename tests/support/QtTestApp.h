@@ -1,5 +1,8 @@
 #pragma once
-// The one application object of a widget test program, made on first use.
+// The one application object of a widget test program, made on first use,
+// on the event loop the program runs.
+
+#include "platform/EventLoop.h"
 
 #include <QApplication>
 
@@ -8,6 +11,7 @@ namespace karuvel::testing {
 inline void EnsureQApplication() {
   if (QApplication::instance() != nullptr) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  UseQtEventLoop();
   static int argc = 1;
   static char name[] = "karuvel_test";
   static char* argv[] = {name, nullptr};
