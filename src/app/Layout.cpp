@@ -451,12 +451,12 @@ std::span<const TabRun> MainWindowTabOrder() { return kTabOrder; }
 
 int TwipsToPixels(int twips, double logicalDpi) { return qRound(twips * logicalDpi / 1440.0); }
 
-QWidget* BuiltControls::find(const QString& name, int index) const {
+QWidget* BuiltControls::find(std::string_view name, int index) const {
   const auto it = widgets.find({name, index});
   return it == widgets.end() ? nullptr : it->second;
 }
 
-std::function<QWidget*()> BuiltControls::maker(const QString& name, int index) const {
+std::function<QWidget*()> BuiltControls::maker(std::string_view name, int index) const {
   const auto it = makers.find({name, index});
   return it == makers.end() ? nullptr : it->second;
 }
@@ -467,18 +467,18 @@ BuiltControls BuildControls(QWidget* window, std::span<const ControlRow> rows, d
   for (const ControlRow& row : rows) {
     QWidget* parent = window;
     if (row.parent.name != nullptr) {
-      parent = built.find(QString::fromUtf8(row.parent.name), row.parent.index);
+      parent = built.find(row.parent.name, row.parent.index);
       if (parent == nullptr) {
         throw std::logic_error(std::string("layout: parent missing for ") + row.name);
       }
     }
-    const QString name = QString::fromUtf8(row.name);
+    const BuiltControls::Key key{row.name, row.index};
     if (row.flags & kOnDemand) {
       if (row.kind == K::RoundOption || row.kind == K::PushOption) {
         throw std::logic_error(std::string("layout: an option button is never built on demand: ") +
                                row.name);
       }
-      built.makers[{name, row.index}] = [row, parent, logicalDpi] {
+      built.makers[key] = [row, parent, logicalDpi] {
         LetterFit ownFit;
         QWidget* widget = BuildControl(row, parent, logicalDpi, ownFit);
         ApplyFlags(row, widget);
@@ -493,7 +493,7 @@ BuiltControls BuildControls(QWidget* window, std::span<const ControlRow> rows, d
       group->add(option);
     }
     ApplyFlags(row, widget);
-    built.widgets[{name, row.index}] = widget;
+    built.widgets[key] = widget;
   }
   return built;
 }
@@ -502,7 +502,7 @@ void ApplyTabOrder(const BuiltControls& controls, std::span<const TabRun> order)
   QWidget* previous = nullptr;
   for (const TabRun& run : order) {
     for (int i = run.first; i <= run.last; ++i) {
-      QWidget* widget = controls.find(QString::fromUtf8(run.name), i);
+      QWidget* widget = controls.find(run.name, i);
       if (widget == nullptr) throw std::logic_error(std::string("tab order: no ") + run.name);
       if (previous != nullptr) QWidget::setTabOrder(previous, widget);
       previous = widget;

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 
 class QWidget;
@@ -88,15 +89,17 @@ std::span<const TabRun> MainWindowTabOrder();
 // Twips to pixels at the given logical resolution (15 twips a pixel at 96 DPI).
 int TwipsToPixels(int twips, double logicalDpi);
 
+// Controls by their name in the layout rows (whose texts outlive it) and index.
 struct BuiltControls {
-  std::map<std::pair<QString, int>, QWidget*> widgets;
+  using Key = std::pair<std::string_view, int>;
+  std::map<Key, QWidget*> widgets;
   // The option group of each frame or container that holds option buttons.
   std::map<QWidget*, OptionGroup*> groups;
   // What builds each kOnDemand row on its parent, as it would have been built.
-  std::map<std::pair<QString, int>, std::function<QWidget*()>> makers;
+  std::map<Key, std::function<QWidget*()>> makers;
 
-  QWidget* find(const QString& name, int index = -1) const;
-  std::function<QWidget*()> maker(const QString& name, int index = -1) const;
+  QWidget* find(std::string_view name, int index = -1) const;
+  std::function<QWidget*()> maker(std::string_view name, int index = -1) const;
 };
 
 // Creates the widgets of `rows` (parents before children) on `window`; rows

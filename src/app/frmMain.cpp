@@ -37,7 +37,7 @@ constexpr int kClientHeightTwips = 9555;
 
 template <typename T>
 T* Pick(const BuiltControls& controls, const char* name, int index = -1) {
-  auto* widget = qobject_cast<T*>(controls.find(QString::fromUtf8(name), index));
+  auto* widget = qobject_cast<T*>(controls.find(name, index));
   if (widget == nullptr) throw std::logic_error(std::string("frmMain: no control ") + name);
   return widget;
 }
@@ -49,7 +49,7 @@ void PickArray(const BuiltControls& controls, const char* name, std::array<T*, N
 
 template <typename T>
 OnDemand<T> PickOnDemand(const BuiltControls& controls, const char* name, int index = -1) {
-  std::function<QWidget*()> make = controls.maker(QString::fromUtf8(name), index);
+  std::function<QWidget*()> make = controls.maker(name, index);
   if (!make) throw std::logic_error(std::string("frmMain: no control on demand ") + name);
   return OnDemand<T>([make = std::move(make), name] {
     auto* control = qobject_cast<T*>(make());
