@@ -57,12 +57,14 @@ qreal SpacingToFit(const QFont& font, const QString& text, qreal room) {
 }  // namespace
 
 QFont LetterFit::Fit(const QFont& font, const QString& text, qreal room) {
-  const QString key = font.key() + u'|' + QString::number(room) + u'|' + text;
-  auto known = spacings_.constFind(key);
-  if (known == spacings_.constEnd()) known = spacings_.insert(key, SpacingToFit(font, text, room));
-  if (*known == 0) return font;
+  auto key = std::make_tuple(font, room, text);
+  auto known = spacings_.find(key);
+  if (known == spacings_.end()) {
+    known = spacings_.emplace(std::move(key), SpacingToFit(font, text, room)).first;
+  }
+  if (known->second == 0) return font;
   QFont spaced = font;
-  spaced.setLetterSpacing(QFont::AbsoluteSpacing, *known);
+  spaced.setLetterSpacing(QFont::AbsoluteSpacing, known->second);
   return spaced;
 }
 

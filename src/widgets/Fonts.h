@@ -6,8 +6,10 @@
 // them, because fontconfig maps neither name by itself.
 
 #include <QFont>
-#include <QHash>
 #include <QString>
+
+#include <map>
+#include <tuple>
 
 namespace karuvel {
 
@@ -39,7 +41,7 @@ class LetterFit {
   QFont Fit(const QFont& font, const QString& text, qreal room);
 
  private:
-  QHash<QString, qreal> spacings_;  // by font, room and text
+  std::map<std::tuple<QFont, qreal, QString>, qreal> spacings_;  // by font, room and text
 };
 
 }  // namespace karuvel
