@@ -111,19 +111,30 @@ QString LookupOfficerName(const QStringList& entries, int32_t number) {
   return QString();
 }
 
-OfficerNameIndex::OfficerNameIndex(const QStringList& entries) {
-  names_.reserve(entries.size());
-  for (const QString& entry : entries) {
+OfficerNameIndex::OfficerNameIndex(const QStringList& entries)
+    : entries_(entries), rows_(size_t(kHighest - kLowest + 1), -1) {
+  for (qsizetype row = 0; row < entries_.size(); ++row) {
     // The first entry with a number wins.
-    const std::optional<int32_t> number = EntryNumber(entry);
-    if (number && !names_.contains(*number)) names_.insert(*number, EntryName(entry));
+    const std::optional<int32_t> number = EntryNumber(entries_[row]);
+    if (!number || RowOf(*number) >= 0) continue;
+    if (*number >= kLowest && *number <= kHighest) {
+      rows_[size_t(*number - kLowest)] = row;
+    } else {
+      otherRows_.insert(*number, row);
+    }
   }
 }
 
+qsizetype OfficerNameIndex::RowOf(int32_t number) const {
+  if (number >= kLowest && number <= kHighest) return rows_[size_t(number - kLowest)];
+  return otherRows_.value(number, -1);
+}
+
 QString OfficerNameIndex::NameOf(int32_t number) const {
-  // Entries carry three digits, so the number of no officer (65535) names
-  // nobody.
-  return names_.value(number);
+  // Entries carry three characters, so the number of no officer (65535)
+  // names nobody.
+  const qsizetype row = RowOf(number);
+  return row < 0 ? QString() : EntryName(entries_[row]);
 }
 
 }  // namespace karuvel

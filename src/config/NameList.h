@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 #include <QStringList>
+#include <vector>
 
 namespace karuvel {
 
@@ -49,7 +50,15 @@ class OfficerNameIndex {
   QString NameOf(int32_t number) const;
 
  private:
-  QHash<int32_t, QString> names_;
+  // The first entry's row for each number: three digits index a table, and
+  // any other number three characters can spell (-99, 1e3) a hash.
+  static constexpr int32_t kLowest = -99;
+  static constexpr int32_t kHighest = 999;
+  qsizetype RowOf(int32_t number) const;
+
+  QStringList entries_;
+  std::vector<qsizetype> rows_;  // by number - kLowest, -1 for none
+  QHash<int32_t, qsizetype> otherRows_;
 };
 
 }  // namespace karuvel

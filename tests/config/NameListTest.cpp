@@ -260,14 +260,14 @@ TEST(LookupOfficerName, GivesWhatTheIndexGivesForEveryNumber) {
       {"texts that are no plain three digits",
        {QStringLiteral("abc 名前"), QStringLiteral(" 12 空白"), QStringLiteral("+12 符号"),
         QStringLiteral("-01 負数"), QStringLiteral("1.5 小数"), QStringLiteral("1e2 指数"),
-        QStringLiteral("０１２ 全角"), QStringLiteral("012 普通")}},
+        QStringLiteral("9e8 大きな指数"), QStringLiteral("０１２ 全角"), QStringLiteral("012 普通")}},
       {"entries too short for a name",
        {QString(), QStringLiteral("7"), QStringLiteral("12 "), QStringLiteral("013"),
         QStringLiteral("014 長")}},
       {"the reference list with a later entry for a number", referenceList},
   };
   // 65535 is the number of no officer.
-  std::vector<int32_t> numbers{INT32_MIN, -1000, INT32_MAX, 65535, 65534};
+  std::vector<int32_t> numbers{INT32_MIN, -1000, INT32_MAX, 65535, 65534, 900000000};
   for (int32_t n = -200; n < 1000; ++n) numbers.push_back(n);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
