@@ -2,6 +2,7 @@
 
 #include "widgets/KeyCharacter.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/Style.h"
 
 #include <QKeyEvent>
 #include <QStyleOptionButton>
@@ -12,6 +13,7 @@ namespace karuvel {
 OptionButton::OptionButton(const QString& caption, Style style, QWidget* parent)
     : QRadioButton(caption, parent), style_(style) {
   setAutoExclusive(false);
+  if (style == Style::Push) setProperty(kPaintedAsPushButton, true);
 }
 
 void OptionButton::keyPressEvent(QKeyEvent* event) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -28,19 +29,22 @@ class ClassicStyle final : public QProxyStyle {
   explicit ClassicStyle(QStyle* classic) : QProxyStyle(classic) {}
 
   // A text box is painted edge to edge (the panel and the base colour inside
-  // it), so nothing beneath it needs painting first: a box whose text
-  // changes repaints itself alone, not the frame it sits in. Only a framed
-  // box too small for the panel's inner ring, or one on a screen of another
-  // scale, leaves pixels unpainted.
+  // it), and so is a push button (its panel and the button colour inside
+  // it), so nothing beneath them needs painting first: a box whose text
+  // changes repaints itself alone, not the frame it sits in, and a neighbour
+  // that it overlaps by a pixel is left alone too. Only a control too small
+  // for the panel's inner ring, a flat button, a push button that stays on
+  // (its face is dotted), or one on a screen of another scale leaves pixels
+  // unpainted. (An option button in push style is pressed in while on.)
   void polish(QWidget* widget) override {
     QProxyStyle::polish(widget);
-    if (auto* box = qobject_cast<QLineEdit*>(widget)) {
-      box->installEventFilter(this);
-      MarkOpaqueIfPaintedWhole(box);
+    if (PaintedAsPanel(widget)) {
+      widget->installEventFilter(this);
+      MarkOpaqueIfPaintedWhole(widget);
     }
   }
   void unpolish(QWidget* widget) override {
-    if (qobject_cast<QLineEdit*>(widget) != nullptr) {
+    if (PaintedAsPanel(widget)) {
       widget->removeEventFilter(this);
       widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
     }
@@ -51,8 +55,10 @@ class ClassicStyle final : public QProxyStyle {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (type == QEvent::Resize || type == QEvent::Show || type == QEvent::ScreenChangeInternal) {
-      if (auto* box = qobject_cast<QLineEdit*>(watched)) MarkOpaqueIfPaintedWhole(box);
+    if (type == QEvent::Resize || type == QEvent::Show || type == QEvent::ScreenChangeInternal ||
+        type == QEvent::PaletteChange) {
+      if (watched->isWidgetType() && PaintedAsPanel(static_cast<QWidget*>(watched)))
+        MarkOpaqueIfPaintedWhole(static_cast<QWidget*>(watched));
     }
     return QProxyStyle::eventFilter(watched, event);
   }
@@ -134,12 +140,28 @@ class ClassicStyle final : public QProxyStyle {
     return true;
   }
 
+  // A text box, a push button, or a button that paints itself as one.
+  static bool PaintedAsPanel(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           qobject_cast<const QPushButton*>(widget) != nullptr ||
+           widget->property(kPaintedAsPushButton).toBool();
+  }
+
   // On a screen of another scale the base style paints the panel in lines
   // one device pixel wide, and the parent's background shows between them.
-  static void MarkOpaqueIfPaintedWhole(QLineEdit* box) {
-    const bool whole = box->devicePixelRatio() == 1 &&
-                       (!box->hasFrame() || (box->width() > 4 && box->height() > 4));
-    box->setAttribute(Qt::WA_OpaquePaintEvent, whole);
+  static void MarkOpaqueIfPaintedWhole(QWidget* widget) {
+    bool whole = widget->devicePixelRatio() == 1;
+    if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+      whole = whole && (!box->hasFrame() || (box->width() > 4 && box->height() > 4));
+    } else {
+      const auto* button = qobject_cast<QPushButton*>(widget);
+      const QPalette& palette = widget->palette();
+      whole = whole && (button == nullptr || (!button->isFlat() && !button->isCheckable())) &&
+              widget->width() > 4 && widget->height() > 4 && palette.button().isOpaque() &&
+              palette.light().isOpaque() && palette.dark().isOpaque() &&
+              palette.shadow().isOpaque();
+    }
+    widget->setAttribute(Qt::WA_OpaquePaintEvent, whole);
   }
 
   // The classic sunken panel, two pixels wide whatever the line width:

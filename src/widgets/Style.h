@@ -11,4 +11,9 @@ namespace karuvel {
 // substitutions.
 void InstallProgramStyle();
 
+// A widget that paints itself as a push button (the style's CE_PushButton
+// over its whole rectangle) sets this property to true before it is first
+// shown, so that the style treats it as it treats a push button.
+inline constexpr char kPaintedAsPushButton[] = "karuvelPaintedAsPushButton";
+
 }  // namespace karuvel

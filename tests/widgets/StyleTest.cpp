@@ -2,7 +2,10 @@
 // must be the one the classic style paints.
 
 #include "QtTestApp.h"
+#include "widgets/CommandButton.h"
+#include "widgets/OptionButton.h"
 #include "widgets/Style.h"
+#include "widgets/TextBox.h"
 
 #include <gtest/gtest.h>
 #include <QFrame>
@@ -133,6 +136,114 @@ TEST(ClassicStyleTest, SunkenPanelsHaveTheClassicStylesPixels) {
     widget->setStyle(classic.get());
     const QImage expected = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(FirstDifference(painted, expected), "") << c.name;
+  }
+}
+
+// A text box or a push button that the style marks opaque covers every pixel
+// of its rectangle in every state: painted over two different backgrounds,
+// straight and from a kept picture, it leaves the same pixels. Marked only at
+// scale 1 and where the panel has its inner ring.
+TEST(ClassicStyleTest, ControlsMarkedOpaquePaintTheirWholeRectangle) {
+  testing::EnsureQApplication();
+  InstallProgramStyle();
+  struct Case {
+    const char* name;
+    QSize size;
+    bool whole;
+    std::function<QWidget*()> make;
+  };
+  auto option = [](bool checked, bool focus, bool enabled) {
+    return [=] {
+      auto* button = new OptionButton(QStringLiteral("小心"), OptionButton::Style::Push);
+      button->setChecked(checked);
+      button->setEnabled(enabled);
+      if (focus) button->setAttribute(Qt::WA_KeyboardFocusChange);
+      return static_cast<QWidget*>(button);
+    };
+  };
+  const Case cases[] = {
+      {"text box", {41, 18}, true, [] { return new TextBox; }},
+      {"locked text box",
+       {41, 18},
+       true,
+       [] {
+         auto* box = new TextBox;
+         box->setText(QStringLiteral("青木"));
+         box->setReadOnly(true);
+         return box;
+       }},
+      {"command button", {57, 33}, true, [] { return new CommandButton(QStringLiteral("保存")); }},
+      {"command button held down",
+       {57, 33},
+       true,
+       [] {
+         auto* button = new CommandButton(QStringLiteral("保存"));
+         button->setDown(true);
+         return button;
+       }},
+      {"default command button",
+       {57, 33},
+       true,
+       [] {
+         auto* button = new CommandButton(QStringLiteral("保存"));
+         button->setDefault(true);
+         return button;
+       }},
+      {"disabled command button",
+       {41, 17},
+       true,
+       [] {
+         auto* button = new CommandButton(QStringLiteral("血 <-"));
+         button->setEnabled(false);
+         return button;
+       }},
+      {"flat command button",
+       {57, 33},
+       false,
+       [] {
+         auto* button = new CommandButton(QStringLiteral("保存"));
+         button->setFlat(true);
+         return button;
+       }},
+      {"command button that stays on",
+       {49, 17},
+       false,
+       [] {
+         auto* button = new CommandButton(QStringLiteral("小心"));
+         button->setCheckable(true);
+         button->setChecked(true);
+         return button;
+       }},
+      {"command button too small for an inner ring",
+       {4, 17},
+       false,
+       [] { return new CommandButton(QString()); }},
+      {"option button in push style", {49, 17}, true, option(false, false, true)},
+      {"option button in push style, selected", {49, 17}, true, option(true, false, true)},
+      {"option button in push style, disabled", {49, 17}, true, option(true, false, false)},
+      {"round option button",
+       {49, 17},
+       false,
+       [] { return new OptionButton(QStringLiteral("男"), OptionButton::Style::Round); }},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<QWidget> widget(c.make());
+    widget->resize(c.size);
+    widget->ensurePolished();
+    const bool whole = c.whole && widget->devicePixelRatio() == 1;
+    EXPECT_EQ(widget->testAttribute(Qt::WA_OpaquePaintEvent), whole) << c.name;
+    if (!whole) continue;
+    auto paintOver = [&widget](const QColor& background) {
+      QImage image(widget->size(), QImage::Format_RGB32);
+      image.fill(background);
+      widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+      return image;
+    };
+    for (int round = 0; round < 3; ++round) {
+      EXPECT_EQ(FirstDifference(paintOver(QColor(250, 10, 250)), paintOver(QColor(10, 250, 10))),
+                "")
+          << c.name << ", paint " << round + 1;
+    }
   }
 }
 
