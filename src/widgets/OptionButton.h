@@ -40,7 +40,8 @@ class OptionButton : public QRadioButton {
   friend class OptionGroup;
   Style style_;
   OptionGroup* group_ = nullptr;
-  PaintCache cache_;
+  // On and off: showing another officer turns buttons on and off again.
+  PaintCache cache_{2};
 };
 
 }  // namespace karuvel

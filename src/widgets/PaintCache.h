@@ -11,11 +11,15 @@
 // same look is painted a second time, it is painted into the pixmap and from
 // then on copied, until the key, the size, the pixel ratio or anything
 // announced by a change event (font, palette, style, enabled) differs.
+//
+// A control that goes back and forth between a few looks (an option button
+// on and off) keeps the pictures of its last few looks.
 
 #include <QPixmap>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -24,14 +28,22 @@ namespace karuvel {
 
 class PaintCache {
  public:
+  // Keeps the pictures of the last `looks` looks (at least one).
+  explicit PaintCache(int looks = 1) : capacity_(looks < 1 ? 1 : size_t(looks)) {}
+
   void Paint(QWidget& widget, const QString& key, const std::function<void(QPainter&)>& paint);
-  // For the owner's changeEvent: any change of the widget drops the picture.
+  // For the owner's changeEvent: any change of the widget drops the pictures.
   void Drop();
 
  private:
-  QPixmap picture_;
-  QString key_;
-  bool valid_ = false;
+  struct Look {
+    QString key;
+    QPixmap picture;  // null until the look is painted a second time
+  };
+
+  // The looks painted last, the latest first.
+  std::vector<Look> looks_;
+  size_t capacity_;
 };
 
 }  // namespace karuvel
