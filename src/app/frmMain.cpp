@@ -4,6 +4,7 @@
 #include "app/karuvel-32.xpm"
 #include "app/Captions.h"
 #include "platform/widgets/KeyState.h"
+#include "widgets/Backdrop.h"
 #include "widgets/Fonts.h"
 #include "widgets/Style.h"
 #include "widgets/Frame.h"
@@ -75,6 +76,8 @@ OptionGroup* GroupOf(const BuiltControls& controls, QWidget* button) {
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   InstallFontSubstitutions();
   InstallProgramStyle();
+  // Beneath its captions the window paints nothing but its background colour.
+  setProperty(kPaintsBackgroundOnly, true);
   setWindowTitle(kWindowCaption);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

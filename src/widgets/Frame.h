@@ -6,6 +6,7 @@
 // its font explicitly so that nothing of the caption font reaches it.
 
 #include <QGroupBox>
+#include <QRegion>
 
 namespace karuvel {
 
@@ -14,6 +15,11 @@ class Frame : public QGroupBox {
 
  public:
   Frame(const QString& caption, const QFont& captionFont, QWidget* parent = nullptr);
+
+  // Where the frame paints nothing, in its own coordinates: inside its
+  // etched rectangle, away from the caption. Empty where it cannot tell (a
+  // flat or checkable frame, a screen of another scale).
+  QRegion plainInside() const;
 };
 
 }  // namespace karuvel

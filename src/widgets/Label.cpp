@@ -1,5 +1,7 @@
 #include "widgets/Label.h"
 
+#include "widgets/Backdrop.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -11,15 +13,31 @@ Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {
 }
 
 void Label::paintEvent(QPaintEvent*) {
+  // Antialiased text painted into a transparent picture and then over the
+  // background comes out a shade off here and there; the picture starts from
+  // the colour beneath the label instead, and a label over anything else is
+  // painted straight. (On a screen of another scale the picture's pixels
+  // need not fall on the label's, and it is kept as it was.)
+  std::optional<QColor> beneath;
+  if (devicePixelRatio() == 1) {
+    beneath = PlainBackdrop(*this);
+    if (!beneath) {
+      QPainter painter(this);
+      PaintLook(painter);
+      return;
+    }
+  }
   // setText, setAlignment and the like announce nothing; the key holds them.
-  const QString key = QStringLiteral("%1|%2|%3|%4|%5|")
+  const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|")
                           .arg(int(alignment()))
                           .arg(margin())
                           .arg(indent())
                           .arg(int(isActiveWindow()))
-                          .arg(int(wordWrap())) +
+                          .arg(int(wordWrap()))
+                          .arg(beneath ? beneath->rgba() : 0u) +
                       text();
-  cache_.Paint(*this, key, [this](QPainter& painter) { PaintLook(painter); });
+  cache_.Paint(
+      *this, key, [this](QPainter& painter) { PaintLook(painter); }, beneath);
 }
 
 void Label::PaintLook(QPainter& painter) {

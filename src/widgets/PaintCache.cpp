@@ -8,7 +8,8 @@
 namespace karuvel {
 
 void PaintCache::Paint(QWidget& widget, const QString& key,
-                       const std::function<void(QPainter&)>& paint) {
+                       const std::function<void(QPainter&)>& paint,
+                       const std::optional<QColor>& beneath) {
   const qreal ratio = widget.devicePixelRatioF();
   const QSize pixels = widget.size() * ratio;
   // Disabled text is etched: two strokes over each other, which blend over a
@@ -34,7 +35,7 @@ void PaintCache::Paint(QWidget& widget, const QString& key,
     picture.setDevicePixelRatio(ratio);
     // Over nothing: the parent's background shows through as it does under
     // the widget itself.
-    picture.fill(Qt::transparent);
+    picture.fill(beneath.value_or(QColor(Qt::transparent)));
     QPainter painter(&picture);
     // What a painter on the widget starts with.
     painter.setFont(widget.font());

@@ -15,10 +15,12 @@
 // A control that goes back and forth between a few looks (an option button
 // on and off) keeps the pictures of its last few looks.
 
+#include <QColor>
 #include <QPixmap>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -31,7 +33,11 @@ class PaintCache {
   // Keeps the pictures of the last `looks` looks (at least one).
   explicit PaintCache(int looks = 1) : capacity_(looks < 1 ? 1 : size_t(looks)) {}
 
-  void Paint(QWidget& widget, const QString& key, const std::function<void(QPainter&)>& paint);
+  // `beneath`: the colour beneath the widget where nothing else shows through
+  // it (see Backdrop); the picture starts from it instead of from nothing, so
+  // that antialiased text blends into it as into the background.
+  void Paint(QWidget& widget, const QString& key, const std::function<void(QPainter&)>& paint,
+             const std::optional<QColor>& beneath = std::nullopt);
   // For the owner's changeEvent: any change of the widget drops the pictures.
   void Drop();
 
