@@ -1,6 +1,10 @@
 #include "widgets/ListBox.h"
 
+#include <QApplication>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -9,9 +13,73 @@ namespace karuvel {
 
 namespace {
 
+// Whether the painter draws `text` as the style lays out an entry: it holds
+// no control character (a tab, say, which the style sets at a tab stop) and
+// no line break.
+bool PlainOneLine(const QString& text) {
+  return std::none_of(text.begin(), text.end(), [](QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+  });
+}
+
 class OneLineEntryDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+
+  // The style lays an entry's text out twice (once to find where it starts,
+  // once to draw it); a plain one-line entry is drawn here in one layout, at
+  // the same place and in the same colour, so the pixels are the style's.
+  // The style draws everything else: the background, the tick box and, last,
+  // the focus rectangle.
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem entry = option;
+    initStyleOption(&entry, index);
+    const bool plain = !entry.text.isEmpty() && PlainOneLine(entry.text) &&
+                       entry.displayAlignment == (Qt::AlignLeft | Qt::AlignVCenter) &&
+                       entry.textElideMode == Qt::ElideNone && entry.direction == Qt::LeftToRight &&
+                       !(entry.features & (QStyleOptionViewItem::WrapText |
+                                           QStyleOptionViewItem::HasDecoration)) &&
+                       !(entry.state & QStyle::State_Editing);
+    if (!plain) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    const QWidget* view = entry.widget;
+    QStyle* style = view != nullptr ? view->style() : QApplication::style();
+    const QString text = entry.text;
+    const bool focused = entry.state & QStyle::State_HasFocus;
+    entry.text.clear();
+    entry.state &= ~QStyle::State_HasFocus;
+    style->drawControl(QStyle::CE_ItemViewItem, &entry, painter, view);
+
+    QPalette::ColorGroup group =
+        (entry.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(entry.state & QStyle::State_Active))
+      group = QPalette::Inactive;
+    const bool selected = entry.state & QStyle::State_Selected;
+    // The style keeps its focus frame's margin and a pixel more clear of the text.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &entry, view)
+                           .adjusted(margin, 0, -margin, 0);
+    painter->save();
+    painter->setFont(entry.font);
+    painter->setPen(entry.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(room, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip), text);
+    painter->restore();
+
+    if (focused) {
+      QStyleOptionFocusRect frame;
+      frame.QStyleOption::operator=(entry);
+      frame.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+      frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &entry, view);
+      frame.backgroundColor =
+          entry.palette.color(group == QPalette::Disabled ? QPalette::Disabled : QPalette::Normal,
+                              selected ? QPalette::Highlight : QPalette::Window);
+      style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, view);
+    }
+  }
 
   // The base turns each LF into a line separator; every break, CR LF among
   // them, becomes one blank instead.

@@ -3,6 +3,7 @@
 
 #include "QtTestApp.h"
 #include "widgets/CommandButton.h"
+#include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
 #include "widgets/Style.h"
 #include "widgets/TextBox.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
+#include <QStyledItemDelegate>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -289,6 +292,80 @@ TEST(ClassicStyleTest, ScrollBarPagesHaveTheClassicStylesPixels) {
             << c.name << " at scale " << ratio;
       }
     }
+  }
+}
+
+// A list box draws a plain one-line entry's text itself, in one layout. Every
+// pixel of its lines is the one Qt's own item painting gives: the current line
+// with and without the focus frame, in an inactive window, in a disabled list,
+// with tick boxes, and for entries that are empty, wider than the list, or
+// hold a tab, a line break or an ampersand.
+TEST(ClassicStyleTest, ListEntriesHaveTheStylesPixels) {
+  testing::EnsureQApplication();
+  InstallProgramStyle();
+  // Qt's own painting of the same lines: the list box's texts, drawn by the style.
+  class StylesOwnPainting : public QStyledItemDelegate {
+   public:
+    explicit StylesOwnPainting(const QStyledItemDelegate& entries) : entries_(entries) {}
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+      return entries_.displayText(value, locale);
+    }
+
+   private:
+    const QStyledItemDelegate& entries_;
+  };
+  struct Case {
+    const char* name;
+    bool ticks;
+    bool active;
+    bool focused;
+    bool enabled;
+    int current;
+  };
+  // Line 3 is wider than the list: its text crosses the focus frame.
+  const Case cases[] = {
+      {"the current line with the focus frame", false, true, true, true, 2},
+      {"the current line, the focus elsewhere", false, true, false, true, 2},
+      {"an inactive window", false, false, false, true, 2},
+      {"a disabled list", false, true, false, false, 2},
+      {"tick boxes, the focus frame", true, true, true, true, 2},
+      {"a wide current line with the focus frame", false, true, true, true, 3},
+      {"a wide current line with its tick box", true, true, true, true, 3},
+  };
+  const QStringList entries = {QStringLiteral("佐藤一郎"), QString(), QStringLiteral("852 山田太郎"),
+                               QString(40, u'長'), QStringLiteral("a\tb タブ"),
+                               QStringLiteral("一行目\r\n二行目"), QStringLiteral("A&B ｱｲｳ")};
+  for (const Case& c : cases) {
+    QWidget window;
+    window.resize(200, 150);
+    auto* elsewhere = new QLineEdit(&window);
+    elsewhere->setGeometry(0, 130, 100, 20);
+    CheckListBox* checks = c.ticks ? new CheckListBox(&window) : nullptr;
+    ListBox* list = checks != nullptr ? checks : new ListBox(&window);
+    list->setGeometry(0, 0, 160, 125);
+    if (checks != nullptr) {
+      checks->addEntries(entries);
+      checks->setTicked(2, true);
+      checks->setTicked(3, true);
+    } else {
+      list->addItems(entries);
+    }
+    list->setCurrentRow(c.current);
+    list->setEnabled(c.enabled);
+    window.show();
+    if (c.active) {
+      QApplication::setActiveWindow(&window);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << c.name;
+      (c.focused ? static_cast<QWidget*>(list) : elsewhere)->setFocus();
+    }
+    ASSERT_EQ(list->hasFocus(), c.focused) << c.name;
+    const QImage painted = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QAbstractItemDelegate* own = list->itemDelegate();
+    StylesOwnPainting styles(*static_cast<QStyledItemDelegate*>(own));
+    list->setItemDelegate(&styles);
+    const QImage expected = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    list->setItemDelegate(own);
+    EXPECT_EQ(FirstDifference(painted, expected), "") << c.name;
   }
 }
 
