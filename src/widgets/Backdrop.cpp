@@ -3,7 +3,6 @@
 #include "widgets/Frame.h"
 
 #include <QBrush>
-#include <QRegion>
 #include <QWidget>
 
 #include <typeinfo>
@@ -15,10 +14,10 @@ namespace {
 // True when `widget` paints nothing of its own in `area` (its coordinates).
 bool PaintsNothingIn(const QWidget& widget, const QRect& area) {
   if (widget.testAttribute(Qt::WA_StyledBackground)) return false;
+  // A window only where it says so; a plain container paints nothing.
+  if (widget.isWindow()) return widget.property(kPaintsBackgroundOnly).toBool();
   if (typeid(widget) == typeid(QWidget)) return true;
-  if (widget.isWindow() && widget.property(kPaintsBackgroundOnly).toBool()) return true;
-  if (const auto* frame = qobject_cast<const Frame*>(&widget))
-    return (QRegion(area) - frame->plainInside()).isEmpty();
+  if (const auto* frame = qobject_cast<const Frame*>(&widget)) return frame->paintsNothingIn(area);
   return false;
 }
 
@@ -42,8 +41,8 @@ std::optional<QColor> PlainColour(const QBrush& brush) {
 
 }  // namespace
 
-std::optional<QColor> PlainBackdrop(const QWidget& widget) {
-  QRect area = widget.geometry();
+std::optional<QColor> PlainBackdrop(const QWidget& widget, const QRect& see) {
+  QRect area = see.translated(widget.pos());
   const QWidget* child = &widget;
   for (const QWidget* parent = widget.isWindow() ? nullptr : widget.parentWidget();
        parent != nullptr; child = parent, parent = parent->parentWidget()) {

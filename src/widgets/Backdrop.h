@@ -5,6 +5,7 @@
 // does when painted straight over the background.
 
 #include <QColor>
+#include <QRect>
 
 #include <optional>
 
@@ -16,12 +17,13 @@ namespace karuvel {
 // Qt fills it with.
 inline constexpr char kPaintsBackgroundOnly[] = "karuvelPaintsBackgroundOnly";
 
-// The colour Qt paints beneath `widget` when that colour is all there is:
-// no sibling beneath the widget overlaps it, and every widget it stands in,
-// up to the one whose background fill is beneath it, paints nothing else
-// there (a plain QWidget, a window marked kPaintsBackgroundOnly, the
-// inside of a Frame). Empty otherwise, and for a brush that is no plain
-// opaque colour.
-std::optional<QColor> PlainBackdrop(const QWidget& widget);
+// The colour Qt paints beneath `see` (a part of `widget`, in its
+// coordinates: the part the widget does not cover itself) when that colour
+// is all there is: no sibling beneath the widget overlaps that part, and
+// every widget it stands in, up to the one whose background fill is beneath
+// it, paints nothing else there (a plain QWidget, a window marked
+// kPaintsBackgroundOnly, the inside of a Frame). Empty otherwise, and for a
+// brush that is no plain opaque colour.
+std::optional<QColor> PlainBackdrop(const QWidget& widget, const QRect& see);
 
 }  // namespace karuvel

@@ -11,23 +11,34 @@ Frame::Frame(const QString& caption, const QFont& captionFont, QWidget* parent)
   setFocusPolicy(Qt::NoFocus);
 }
 
-QRegion Frame::plainInside() const {
-  if (isFlat() || isCheckable() || devicePixelRatio() != 1) return {};
-  QStyleOptionGroupBox option;
-  initStyleOption(&option);
-  // The etched rectangle is two pixels wide; the caption is given a pixel
-  // more on each side for any stroke that reaches past its box.
-  constexpr int kEtchedWidth = 2;
-  constexpr int kCaptionReach = 1;
-  const QRect frame =
-      style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
-  QRegion inside(frame.adjusted(kEtchedWidth, kEtchedWidth, -kEtchedWidth, -kEtchedWidth));
-  if (!option.text.isEmpty()) {
-    inside -= style()
+bool Frame::paintsNothingIn(const QRect& area) const {
+  if (isFlat() || isCheckable() || devicePixelRatio() != 1) return false;
+  if (!plain_.valid || plain_.size != size() || plain_.title != title()) {
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    // The etched rectangle is two pixels wide; the caption is given a pixel
+    // more on each side for any stroke that reaches past its box.
+    constexpr int kEtchedWidth = 2;
+    constexpr int kCaptionReach = 1;
+    const QRect frame =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+    plain_.inside = frame.adjusted(kEtchedWidth, kEtchedWidth, -kEtchedWidth, -kEtchedWidth);
+    plain_.caption =
+        option.text.isEmpty()
+            ? QRect()
+            : style()
                   ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this)
                   .adjusted(-kCaptionReach, -kCaptionReach, kCaptionReach, kCaptionReach);
+    plain_.size = size();
+    plain_.title = title();
+    plain_.valid = true;
   }
-  return inside;
+  return plain_.inside.contains(area) && !plain_.caption.intersects(area);
+}
+
+void Frame::changeEvent(QEvent* event) {
+  plain_.valid = false;
+  QGroupBox::changeEvent(event);
 }
 
 }  // namespace karuvel

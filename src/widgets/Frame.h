@@ -6,7 +6,6 @@
 // its font explicitly so that nothing of the caption font reaches it.
 
 #include <QGroupBox>
-#include <QRegion>
 
 namespace karuvel {
 
@@ -16,10 +15,25 @@ class Frame : public QGroupBox {
  public:
   Frame(const QString& caption, const QFont& captionFont, QWidget* parent = nullptr);
 
-  // Where the frame paints nothing, in its own coordinates: inside its
-  // etched rectangle, away from the caption. Empty where it cannot tell (a
-  // flat or checkable frame, a screen of another scale).
-  QRegion plainInside() const;
+  // True when the frame paints nothing in `area` (its own coordinates):
+  // inside its etched rectangle, away from the caption. False where it
+  // cannot tell (a flat or checkable frame, a screen of another scale).
+  bool paintsNothingIn(const QRect& area) const;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // The inside and the caption's place, for the size and caption they were
+  // found for; a change of font or style finds them again.
+  struct Plain {
+    bool valid = false;
+    QSize size;
+    QString title;
+    QRect inside;
+    QRect caption;
+  };
+  mutable Plain plain_;
 };
 
 }  // namespace karuvel

@@ -20,7 +20,9 @@ void Label::paintEvent(QPaintEvent*) {
   // need not fall on the label's, and it is kept as it was.)
   std::optional<QColor> beneath;
   if (devicePixelRatio() == 1) {
-    beneath = PlainBackdrop(*this);
+    if (const std::optional<QRect> uncovered = Uncovered())
+      beneath = PlainBackdrop(*this, *uncovered);
+    KeepOpaque(beneath.has_value());
     if (!beneath) {
       QPainter painter(this);
       PaintLook(painter);
@@ -37,7 +39,31 @@ void Label::paintEvent(QPaintEvent*) {
                           .arg(beneath ? beneath->rgba() : 0u) +
                       text();
   cache_.Paint(
-      *this, key, [this](QPainter& painter) { PaintLook(painter); }, beneath);
+      *this, key,
+      [this, &beneath](QPainter& painter) {
+        if (beneath) painter.fillRect(rect(), *beneath);
+        PaintLook(painter);
+      },
+      beneath);
+}
+
+std::optional<QRect> Label::Uncovered() const {
+  // A sunken or raised panel one pixel wide is painted in lines of opaque
+  // colours all round.
+  const QPalette& colours = palette();
+  if (frameShape() == QFrame::Panel && frameShadow() != QFrame::Plain && lineWidth() == 1 &&
+      frameWidth() == 1 && colours.dark().isOpaque() && colours.light().isOpaque())
+    return rect().adjusted(1, 1, -1, -1);
+  if (frameShape() == QFrame::NoFrame) return rect();
+  return std::nullopt;
+}
+
+void Label::KeepOpaque(bool opaque) {
+  if (testAttribute(Qt::WA_OpaquePaintEvent) == opaque) return;
+  setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+  // This paint was asked for as an opaque one, so nothing beneath it was
+  // painted: the parent paints the place again, and the label over it.
+  if (!opaque && parentWidget() != nullptr) parentWidget()->update(geometry());
 }
 
 void Label::PaintLook(QPainter& painter) {

@@ -1,9 +1,14 @@
 #pragma once
 // A caption: a QLabel of plain text that keeps its picture (see PaintCache).
+// Where only a plain colour shows through it (see Backdrop), it paints that
+// colour first and so covers its whole rectangle: its text changes without
+// the frame and the window beneath it being painted again.
 
 #include "widgets/PaintCache.h"
 
 #include <QLabel>
+
+#include <optional>
 
 namespace karuvel {
 
@@ -21,6 +26,11 @@ class Label : public QLabel {
   // What QLabel paints for plain text: its frame, then the text in the
   // contents rectangle less the margin and the indent.
   void PaintLook(QPainter& painter);
+  // The part of the label that its frame does not cover; empty for a frame
+  // it cannot tell.
+  std::optional<QRect> Uncovered() const;
+  // Qt::WA_OpaquePaintEvent as this paint found it.
+  void KeepOpaque(bool opaque);
 
   PaintCache cache_;
 };

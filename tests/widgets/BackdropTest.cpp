@@ -33,8 +33,17 @@ TEST(BackdropTest, FoundOnlyWhereNothingButABackgroundShowsThrough) {
     std::function<QLabel*(QWidget& window)> place;
     bool found;
     QColor colour;
+    int ring = 0;  // how far in from its edges the label covers itself
   };
   const QFont captionFont;
+  // A label whose bottom row lies over a control beneath it.
+  auto overBox = [](QWidget& w) {
+    auto* beneath = new QWidget(&w);
+    beneath->setGeometry(20, 36, 40, 18);
+    auto* label = new QLabel(QStringLiteral("統率"), &w);
+    label->setGeometry(20, 20, 40, 17);
+    return label;
+  };
   // A label at `place` in a frame of 200 x 120.
   auto inFrame = [&captionFont](QRect place) {
     return [&captionFont, place](QWidget& w) {
@@ -78,16 +87,9 @@ TEST(BackdropTest, FoundOnlyWhereNothingButABackgroundShowsThrough) {
       {"inside a frame", inFrame({10, 40, 40, 17}), true, windowColour},
       {"over a frame's caption", inFrame({4, 0, 40, 17}), false, {}},
       {"over a frame's edge", inFrame({0, 40, 40, 17}), false, {}},
-      {"overlapping a control beneath it by a pixel",
-       [](QWidget& w) {
-         auto* beneath = new QWidget(&w);
-         beneath->setGeometry(20, 36, 40, 18);
-         auto* label = new QLabel(QStringLiteral("統率"), &w);
-         label->setGeometry(20, 20, 40, 17);
-         return label;
-       },
-       false,
-       {}},
+      {"overlapping a control beneath it by a pixel", overBox, false, {}},
+      {"covering the pixel by which it overlaps a control beneath it", overBox, true, windowColour,
+       1},
       {"beneath a control",
        [](QWidget& w) {
          auto* label = new QLabel(QStringLiteral("統率"), &w);
@@ -116,7 +118,8 @@ TEST(BackdropTest, FoundOnlyWhereNothingButABackgroundShowsThrough) {
     window.setPalette(palette);
     window.resize(300, 200);
     const QLabel* label = c.place(window);
-    const std::optional<QColor> found = PlainBackdrop(*label);
+    const std::optional<QColor> found =
+        PlainBackdrop(*label, label->rect().adjusted(c.ring, c.ring, -c.ring, -c.ring));
     // A frame tells where it paints nothing on a screen of scale 1 only.
     const bool inFrame = qobject_cast<const Frame*>(label->parentWidget()) != nullptr;
     EXPECT_EQ(found.has_value(), c.found && (!inFrame || label->devicePixelRatio() == 1)) << c.name;
@@ -125,14 +128,13 @@ TEST(BackdropTest, FoundOnlyWhereNothingButABackgroundShowsThrough) {
     }
   }
 
-  // A window of its own class may paint anything, unless it says that it
-  // does not; a plain window paints nothing.
+  // A window counts only where it says that it paints nothing itself.
   PaintingWindow painting;
   const QLabel onPainting(QStringLiteral("統率"), &painting);
-  EXPECT_FALSE(PlainBackdrop(onPainting).has_value());
-  QWidget plain;
-  const QLabel onPlain(QStringLiteral("統率"), &plain);
-  EXPECT_TRUE(PlainBackdrop(onPlain).has_value());
+  EXPECT_FALSE(PlainBackdrop(onPainting, onPainting.rect()).has_value());
+  QWidget unmarked;
+  const QLabel onUnmarked(QStringLiteral("統率"), &unmarked);
+  EXPECT_FALSE(PlainBackdrop(onUnmarked, onUnmarked.rect()).has_value());
 }
 
 }  // namespace

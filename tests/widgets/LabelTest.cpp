@@ -1,0 +1,69 @@
+// A caption over a plain background paints that background itself: it
+// covers its whole rectangle, and its pixels are the same painted straight
+// and from its kept picture. Over another control it stays transparent.
+
+#include "QtTestApp.h"
+#include "widgets/Backdrop.h"
+#include "widgets/Label.h"
+#include "widgets/Style.h"
+
+#include <gtest/gtest.h>
+#include <QImage>
+#include <QLineEdit>
+
+#include <functional>
+
+namespace karuvel {
+namespace {
+
+TEST(LabelTest, OverAPlainBackgroundCoversItselfTheSameStraightAndFromItsPicture) {
+  testing::EnsureQApplication();
+  InstallProgramStyle();
+  struct Case {
+    const char* name;
+    bool border;
+    bool overlapsBoxBeneath;
+    bool opaque;
+  };
+  const Case cases[] = {
+      {"plain caption", false, false, true},
+      {"sunken caption", true, false, true},
+      {"sunken caption over a box by its border", true, true, true},
+      {"plain caption over a box", false, true, false},
+  };
+  for (const Case& c : cases) {
+    QWidget window;
+    window.setProperty(kPaintsBackgroundOnly, true);
+    window.resize(200, 100);
+    if (c.overlapsBoxBeneath) (new QLineEdit(&window))->setGeometry(10, 36, 60, 18);
+    auto* label = new Label(QStringLiteral("123"), &window);
+    label->setGeometry(20, 20, 40, 17);
+    if (c.border) {
+      label->setFrameShape(QFrame::Panel);
+      label->setFrameShadow(QFrame::Sunken);
+    }
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // Grabbed once it is opaque, the picture has no alpha channel.
+    auto grab = [label] { return label->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QImage first = grab();
+    const bool opaque = c.opaque && label->devicePixelRatio() == 1;
+    EXPECT_EQ(label->testAttribute(Qt::WA_OpaquePaintEvent), opaque) << c.name;
+    auto paintOver = [label](const QColor& background) {
+      QImage image(label->size() * label->devicePixelRatio(), QImage::Format_RGB32);
+      image.setDevicePixelRatio(label->devicePixelRatio());
+      image.fill(background);
+      label->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+      return image;
+    };
+    // The second paint of a look keeps its picture, the third copies it.
+    for (int round = 0; round < 3; ++round) {
+      if (opaque) {
+        EXPECT_EQ(paintOver(Qt::red), paintOver(Qt::green)) << c.name << ", " << round;
+      }
+      EXPECT_EQ(grab(), first) << c.name << ", paint " << round + 2;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace karuvel
