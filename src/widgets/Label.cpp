@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <iterator>
+
 namespace karuvel {
 
 Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {
@@ -30,14 +32,14 @@ void Label::paintEvent(QPaintEvent*) {
     }
   }
   // setText, setAlignment and the like announce nothing; the key holds them.
-  const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|")
-                          .arg(int(alignment()))
-                          .arg(margin())
-                          .arg(indent())
-                          .arg(int(isActiveWindow()))
-                          .arg(int(wordWrap()))
-                          .arg(beneath ? beneath->rgba() : 0u) +
-                      text();
+  // One character for each small number, two for the colour, then the text:
+  // a caption repaints with every officer, and formatting them cost more.
+  const QRgb colour = beneath ? beneath->rgba() : 0u;
+  const QChar look[] = {QChar(ushort(alignment())), QChar(ushort(margin())),
+                        QChar(ushort(indent())),    QChar(ushort(isActiveWindow())),
+                        QChar(ushort(wordWrap())),  QChar(ushort(colour >> 16)),
+                        QChar(ushort(colour))};
+  const QString key = QString(look, std::size(look)) + text();
   cache_.Paint(
       *this, key,
       [this, &beneath](QPainter& painter) {
