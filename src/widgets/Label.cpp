@@ -22,7 +22,9 @@ void Label::paintEvent(QPaintEvent*) {
   // need not fall on the label's, and it is kept as it was.)
   std::optional<QColor> beneath;
   if (devicePixelRatio() == 1) {
-    if (const std::optional<QRect> uncovered = Uncovered())
+    // A label that has a background of its own is painted over it by Qt.
+    const bool ownBackground = autoFillBackground() || testAttribute(Qt::WA_StyledBackground);
+    if (const std::optional<QRect> uncovered = Uncovered(); uncovered && !ownBackground)
       beneath = PlainBackdrop(*this, *uncovered);
     KeepOpaque(beneath.has_value());
     if (!beneath) {

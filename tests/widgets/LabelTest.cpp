@@ -24,12 +24,14 @@ TEST(LabelTest, OverAPlainBackgroundCoversItselfTheSameStraightAndFromItsPicture
     bool border;
     bool overlapsBoxBeneath;
     bool opaque;
+    bool ownBackground = false;
   };
   const Case cases[] = {
       {"plain caption", false, false, true},
       {"sunken caption", true, false, true},
       {"sunken caption over a box by its border", true, true, true},
       {"plain caption over a box", false, true, false},
+      {"caption with a background of its own", false, false, false, true},
   };
   for (const Case& c : cases) {
     QWidget window;
@@ -43,6 +45,12 @@ TEST(LabelTest, OverAPlainBackgroundCoversItselfTheSameStraightAndFromItsPicture
       label->setFrameShadow(QFrame::Sunken);
     }
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    if (c.ownBackground) {
+      QPalette palette = label->palette();
+      palette.setColor(QPalette::Window, Qt::yellow);
+      label->setPalette(palette);
+      label->setAutoFillBackground(true);
+    }
     // Grabbed once it is opaque, the picture has no alpha channel.
     auto grab = [label] { return label->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
     const QImage first = grab();
