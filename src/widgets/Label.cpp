@@ -2,10 +2,13 @@
 
 #include "widgets/Backdrop.h"
 
+#include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <iterator>
 
 namespace karuvel {
@@ -14,7 +17,7 @@ Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {
   setTextFormat(Qt::PlainText);
 }
 
-void Label::paintEvent(QPaintEvent*) {
+void Label::paintEvent(QPaintEvent* event) {
   // Antialiased text painted into a transparent picture and then over the
   // background comes out a shade off here and there; the picture starts from
   // the colour beneath the label instead, and a label over anything else is
@@ -28,6 +31,11 @@ void Label::paintEvent(QPaintEvent*) {
       beneath = PlainBackdrop(*this, *uncovered);
     KeepOpaque(beneath.has_value());
     if (!beneath) {
+      // Repainted only where a neighbour beneath it changed: where it has
+      // neither frame nor text there, it has nothing to paint.
+      if (frameShape() == QFrame::NoFrame && event->rect() != rect() &&
+          !event->region().intersects(TextReach()))
+        return;
       QPainter painter(this);
       PaintLook(painter);
       return;
@@ -70,8 +78,7 @@ void Label::KeepOpaque(bool opaque) {
   if (!opaque && parentWidget() != nullptr) parentWidget()->update(geometry());
 }
 
-void Label::PaintLook(QPainter& painter) {
-  drawFrame(&painter);
+QRect Label::TextRoom() const {
   QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
   const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
   int indent = this->indent();
@@ -83,7 +90,32 @@ void Label::PaintLook(QPainter& painter) {
     if (align & Qt::AlignTop) room.setTop(room.top() + indent);
     if (align & Qt::AlignBottom) room.setBottom(room.bottom() - indent);
   }
-  const int flags = int(align) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
+  return room;
+}
+
+int Label::TextFlags() const {
+  return int(QStyle::visualAlignment(layoutDirection(), alignment())) |
+         (wordWrap() ? int(Qt::TextWordWrap) : 0);
+}
+
+QRect Label::TextReach() {
+  const QRect room = TextRoom();
+  const int flags = TextFlags();
+  if (!reach_.valid || reach_.text != text() || reach_.room != room || reach_.flags != flags) {
+    const QFontMetrics metrics = fontMetrics();
+    // Glyphs may stand out of their advances by their bearings; disabled
+    // text is etched a pixel down and right.
+    const int side = std::max({0, -metrics.minLeftBearing(), -metrics.minRightBearing()}) + 1;
+    reach_ = {true, text(), room, flags,
+              metrics.boundingRect(room, flags, text()).adjusted(-side, -1, side + 1, 2)};
+  }
+  return reach_.rect;
+}
+
+void Label::PaintLook(QPainter& painter) {
+  drawFrame(&painter);
+  const QRect room = TextRoom();
+  const int flags = TextFlags();
   QStyleOption option;
   option.initFrom(this);
   style()->drawItemText(&painter, room, flags, option.palette, isEnabled(), text(),
@@ -92,6 +124,7 @@ void Label::PaintLook(QPainter& painter) {
 
 void Label::changeEvent(QEvent* event) {
   cache_.Drop();
+  reach_.valid = false;
   QLabel::changeEvent(event);
 }
 

@@ -26,6 +26,11 @@ class Label : public QLabel {
   // What QLabel paints for plain text: its frame, then the text in the
   // contents rectangle less the margin and the indent.
   void PaintLook(QPainter& painter);
+  QRect TextRoom() const;
+  int TextFlags() const;
+  // Where the text's pixels can be, found again when the text or its room
+  // changes.
+  QRect TextReach();
   // The part of the label that its frame does not cover; empty for a frame
   // it cannot tell.
   std::optional<QRect> Uncovered() const;
@@ -33,6 +38,13 @@ class Label : public QLabel {
   void KeepOpaque(bool opaque);
 
   PaintCache cache_;
+  struct Reach {
+    bool valid = false;
+    QString text;
+    QRect room;
+    int flags = 0;
+    QRect rect;
+  } reach_;
 };
 
 }  // namespace karuvel

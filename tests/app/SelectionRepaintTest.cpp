@@ -24,7 +24,11 @@ class SelectionRepaintTest : public ControllerFixture {
   // the first pixel that differs and the control there.
   std::string StalePixel() {
     const QImage shown = Shown();
-    form->repaint();
+    // Every control asked to repaint all of itself (a repaint of the window
+    // alone leaves the opaque controls in it as they are).
+    form->update();
+    for (QWidget* widget : form->findChildren<QWidget*>()) widget->update();
+    QCoreApplication::processEvents();
     const QImage whole = Shown();
     if (shown.size() != whole.size()) return "the sizes differ";
     for (int y = 0; y < shown.height(); ++y) {

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <QImage>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
 
 #include <functional>
 
@@ -70,6 +73,40 @@ TEST(LabelTest, OverAPlainBackgroundCoversItselfTheSameStraightAndFromItsPicture
       }
       EXPECT_EQ(grab(), first) << c.name << ", paint " << round + 2;
     }
+  }
+}
+
+// A caption over a box repaints where the box changed: its text there is
+// painted again, and where it has no text it is left as it is.
+TEST(LabelTest, OverAChangedBoxRepaintsItsTextThere) {
+  testing::EnsureQApplication();
+  InstallProgramStyle();
+  QWidget window;
+  window.setProperty(kPaintsBackgroundOnly, true);
+  window.resize(200, 100);
+  // Beneath the caption's right end, where its right-aligned text stands,
+  // and beneath its empty left end.
+  auto* underText = new QLineEdit(QStringLiteral("1"), &window);
+  underText->setGeometry(60, 24, 60, 18);
+  auto* underNothing = new QLineEdit(QStringLiteral("1"), &window);
+  underNothing->setGeometry(0, 24, 22, 18);
+  auto* label = new Label(QStringLiteral("寿命"), &window);
+  label->setGeometry(20, 20, 57, 17);
+  label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto shown = [&window] {
+    return window.windowHandle()->screen()->grabWindow(window.winId()).toImage();
+  };
+  for (QLineEdit* box : {underText, underNothing}) {
+    box->setText(QStringLiteral("22"));
+    QCoreApplication::processEvents();
+    const QImage partly = shown();
+    for (QWidget* widget : {&window, static_cast<QWidget*>(underText),
+                            static_cast<QWidget*>(underNothing), static_cast<QWidget*>(label)})
+      widget->update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(partly, shown()) << "the box at " << box->x();
   }
 }
 
