@@ -17,9 +17,9 @@ namespace karuvel {
 // Qt fills it with.
 inline constexpr char kPaintsBackgroundOnly[] = "karuvelPaintsBackgroundOnly";
 
-// The colour Qt paints beneath `see` (a part of `widget`, in its
-// coordinates: the part the widget does not cover itself) when that colour
-// is all there is: no sibling beneath the widget overlaps that part, and
+// The colour Qt paints beneath `see` (an area of `widget`, in its
+// coordinates: the area the widget does not cover itself) when that colour
+// is all there is: no sibling beneath the widget overlaps that area, and
 // every widget it stands in, up to the one whose background fill is beneath
 // it, paints nothing else there (a plain QWidget, a window marked
 // kPaintsBackgroundOnly, the inside of a Frame). Empty otherwise, and for a

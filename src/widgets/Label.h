@@ -31,7 +31,7 @@ class Label : public QLabel {
   // Where the text's pixels can be, found again when the text or its room
   // changes.
   QRect TextReach();
-  // The part of the label that its frame does not cover; empty for a frame
+  // The area of the label that its frame does not cover; empty for a frame
   // it cannot tell.
   std::optional<QRect> Uncovered() const;
   // Qt::WA_OpaquePaintEvent as this paint found it.
