@@ -13,8 +13,10 @@
 
 namespace karuvel {
 
-Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {
+Label::Label(const QString& text, QWidget* parent) : QLabel(parent) {
+  // The format first: a new format lays the text out again.
   setTextFormat(Qt::PlainText);
+  setText(text);
 }
 
 void Label::paintEvent(QPaintEvent* event) {
