@@ -125,10 +125,20 @@ bool ListBox::holds(const QStringList& texts) const {
 
 CheckListBox::CheckListBox(QWidget* parent) : ListBox(parent) {}
 
+namespace {
+
+// New entries are checkable already (QListWidgetItem's own flags); a flag
+// set that changes nothing still announces a change.
+void MakeCheckable(QListWidgetItem& entry) {
+  if (!(entry.flags() & Qt::ItemIsUserCheckable))
+    entry.setFlags(entry.flags() | Qt::ItemIsUserCheckable);
+  entry.setCheckState(Qt::Unchecked);
+}
+
+}  // namespace
+
 void CheckListBox::addEntry(const QString& text) {
-  auto* entry = new QListWidgetItem(text, this);
-  entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
-  entry->setCheckState(Qt::Unchecked);
+  MakeCheckable(*new QListWidgetItem(text, this));
 }
 
 void CheckListBox::addEntries(const QStringList& texts) {
@@ -137,11 +147,7 @@ void CheckListBox::addEntries(const QStringList& texts) {
   // The rows are new to the view, which reads their flags and ticks when it
   // paints them: one change signal for each of them would tell it nothing.
   const QSignalBlocker quiet(model());
-  for (int row = first; row < count(); ++row) {
-    QListWidgetItem* entry = item(row);
-    entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
-    entry->setCheckState(Qt::Unchecked);
-  }
+  for (int row = first; row < count(); ++row) MakeCheckable(*item(row));
 }
 
 QString CheckListBox::entryText(int row) const {
