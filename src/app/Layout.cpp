@@ -7,7 +7,6 @@
 #include "widgets/Label.h"
 #include "widgets/Line.h"
 #include "widgets/ListBox.h"
-#include "widgets/MemoBox.h"
 #include "widgets/OptionButton.h"
 #include "widgets/OptionGroup.h"
 #include "widgets/TextBox.h"
@@ -349,7 +348,7 @@ QWidget* CreateWidget(const ControlRow& row, QWidget* parent) {
       break;
     }
     case K::MemoBox: {
-      auto* memo = new MemoBox(parent);
+      auto* memo = new QPlainTextEdit(parent);
       memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       widget = memo;
       break;

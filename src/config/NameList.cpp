@@ -111,29 +111,19 @@ QString LookupOfficerName(const QStringList& entries, int32_t number) {
   return QString();
 }
 
-OfficerNameIndex::OfficerNameIndex(const QStringList& entries)
-    : entries_(entries), rows_(size_t(kHighest - kLowest + 1), -1) {
+OfficerNameIndex::OfficerNameIndex(const QStringList& entries) : entries_(entries) {
+  rows_.reserve(entries_.size());
   for (qsizetype row = 0; row < entries_.size(); ++row) {
     // The first entry with a number wins.
     const std::optional<int32_t> number = EntryNumber(entries_[row]);
-    if (!number || RowOf(*number) >= 0) continue;
-    if (*number >= kLowest && *number <= kHighest) {
-      rows_[size_t(*number - kLowest)] = row;
-    } else {
-      otherRows_.insert(*number, row);
-    }
+    if (number && !rows_.contains(*number)) rows_.insert(*number, row);
   }
-}
-
-qsizetype OfficerNameIndex::RowOf(int32_t number) const {
-  if (number >= kLowest && number <= kHighest) return rows_[size_t(number - kLowest)];
-  return otherRows_.value(number, -1);
 }
 
 QString OfficerNameIndex::NameOf(int32_t number) const {
   // Entries carry three characters, so the number of no officer (65535)
-  // names nobody.
-  const qsizetype row = RowOf(number);
+  // names nobody. The name is made only for the number asked for.
+  const qsizetype row = rows_.value(number, -1);
   return row < 0 ? QString() : EntryName(entries_[row]);
 }
 

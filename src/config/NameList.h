@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringView>
 #include <QStringList>
-#include <vector>
 
 namespace karuvel {
 
@@ -50,15 +49,8 @@ class OfficerNameIndex {
   QString NameOf(int32_t number) const;
 
  private:
-  // The first entry's row for each number: three digits index a table, and
-  // any other number three characters can spell (-99, 1e3) a hash.
-  static constexpr int32_t kLowest = -99;
-  static constexpr int32_t kHighest = 999;
-  qsizetype RowOf(int32_t number) const;
-
   QStringList entries_;
-  std::vector<qsizetype> rows_;  // by number - kLowest, -1 for none
-  QHash<int32_t, qsizetype> otherRows_;
+  QHash<int32_t, qsizetype> rows_;  // the first entry's row for each number
 };
 
 }  // namespace karuvel
