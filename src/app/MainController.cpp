@@ -3,7 +3,7 @@
 #include "app/ProgramFiles.h"
 #include "app/SaveLog.h"
 #include "app/TimeCount.h"
-#include "app/TableCommands.h"
+#include "app/OfficerListMenu.h"
 #include "app/frmMain.h"
 #include "datafile/RecordLayout.h"
 #include "editor/MessageLog.h"
@@ -83,7 +83,7 @@ MainController::MainController(frmMain& form, ProgramState& state, UserPrompts& 
   connect(form_.Command4, &QPushButton::clicked, this, &MainController::Command4_Click);
   connect(form_.Command2, &QPushButton::clicked, this, &MainController::Command2_Click);
   connect(&form_, &frmMain::functionKeyReleased, this, &MainController::Form_KeyUp);
-  table_ = std::make_unique<TableCommands>(form_, state_, prompts_, *log_, *editor_,
+  table_ = std::make_unique<OfficerListMenu>(form_, state_, prompts_, *log_, *editor_,
                                            [this] { Command4_Click(); });
 }
 

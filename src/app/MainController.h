@@ -16,7 +16,7 @@ namespace karuvel {
 class frmMain;
 class MessageLog;
 class OfficerEditor;
-class TableCommands;
+class OfficerListMenu;
 class TickSource;
 class UserPrompts;
 
@@ -53,7 +53,7 @@ class MainController : public QObject {
 
   MessageLog& log() { return *log_; }
   OfficerEditor& editor() { return *editor_; }
-  TableCommands& table() { return *table_; }
+  OfficerListMenu& table() { return *table_; }
 
  private:
   void lstBusyo_Click(int row);
@@ -65,7 +65,7 @@ class MainController : public QObject {
   TickSource& ticks_;
   std::unique_ptr<MessageLog> log_;
   std::unique_ptr<OfficerEditor> editor_;
-  std::unique_ptr<TableCommands> table_;
+  std::unique_ptr<OfficerListMenu> table_;
   bool listsRebuilding_ = false;
 };
 

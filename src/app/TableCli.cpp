@@ -1,7 +1,7 @@
 #include "app/TableCli.h"
 
 #include "app/ProgramFiles.h"
-#include "app/TableCommands.h"
+#include "app/OfficerListMenu.h"
 #include "config/DataFolder.h"
 #include "datafile/Backup.h"
 #include "platform/FileSystem.h"

@@ -5,7 +5,7 @@
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 #include "UntouchedOffsets.h"
-#include "app/TableCommands.h"
+#include "app/OfficerListMenu.h"
 #include "table/Csv.h"
 #include "table/OfficerTable.h"
 #include "widgets/ListBox.h"
@@ -39,7 +39,7 @@ std::vector<qint64> DifferingOffsets(const QByteArray& a, const QByteArray& b) {
   return offsets;
 }
 
-class TableCommandsTest : public testing::ControllerFixture {
+class OfficerListMenuTest : public testing::ControllerFixture {
  protected:
   void SetUp() override {
     ControllerFixture::SetUp();
@@ -78,7 +78,7 @@ class TableCommandsTest : public testing::ControllerFixture {
   QString backupPath;
 };
 
-TEST_F(TableCommandsTest, MenuOpensOnTheListByMouseMenuKeyAndShiftF10) {
+TEST_F(OfficerListMenuTest, MenuOpensOnTheListByMouseMenuKeyAndShiftF10) {
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   const std::vector<std::pair<const char*, std::function<void()>>> ways{
@@ -103,7 +103,7 @@ TEST_F(TableCommandsTest, MenuOpensOnTheListByMouseMenuKeyAndShiftF10) {
   EXPECT_FALSE(Menu()->isVisible());
 }
 
-TEST_F(TableCommandsTest, EveryEntryShowsItsShortcut) {
+TEST_F(OfficerListMenuTest, EveryEntryShowsItsShortcut) {
   const std::vector<std::pair<QString, QKeySequence>> entries{
       {QStringLiteral("全武将を表(CSV)に書き出す..."), QKeySequence(Qt::CTRL | Qt::Key_E)},
       {QStringLiteral("チェックした武将を表(CSV)に書き出す..."),
@@ -124,7 +124,7 @@ TEST_F(TableCommandsTest, EveryEntryShowsItsShortcut) {
   }
 }
 
-TEST_F(TableCommandsTest, ShortcutWorksWithTheFocusInATextBox) {
+TEST_F(OfficerListMenuTest, ShortcutWorksWithTheFocusInATextBox) {
   StartAndShow();
   form->txtName[0]->setFocus();
   QTest::keyClick(form->windowHandle(), Qt::Key_E, Qt::ControlModifier);
@@ -148,7 +148,7 @@ TEST_F(TableCommandsTest, ShortcutWorksWithTheFocusInATextBox) {
   EXPECT_EQ(ReadBytes(dataPath), original);
 }
 
-TEST_F(TableCommandsTest, ExportsAllOrTheTickedOfficers) {
+TEST_F(OfficerListMenuTest, ExportsAllOrTheTickedOfficers) {
   const QString table = InDir(QStringLiteral("officers.csv"));
   prompts.tableFileAnswers = {table};
   Choose(QStringLiteral("全武将を表(CSV)に書き出す..."));
@@ -179,7 +179,7 @@ TEST_F(TableCommandsTest, ExportsAllOrTheTickedOfficers) {
 }
 
 // Either export answered with the data file's own name leaves it whole.
-TEST_F(TableCommandsTest, AnExportOntoTheDataFileIsRefusedAndWritesNothing) {
+TEST_F(OfficerListMenuTest, AnExportOntoTheDataFileIsRefusedAndWritesNothing) {
   for (const QString& entry : {QStringLiteral("全武将を表(CSV)に書き出す..."),
                                QStringLiteral("表示中の武将をファイルに書き出す...")}) {
     prompts.tableFileAnswers = {dataPath};
@@ -196,7 +196,7 @@ TEST_F(TableCommandsTest, AnExportOntoTheDataFileIsRefusedAndWritesNothing) {
 // An edited table through the menu: the report, the backup question, the
 // write, the log and the reloaded list; or nothing at all when the user
 // stops at the report.
-TEST_F(TableCommandsTest, ImportShowsTheReportAsksForTheBackupAndWritesTheChangedRows) {
+TEST_F(OfficerListMenuTest, ImportShowsTheReportAsksForTheBackupAndWritesTheChangedRows) {
   const QString table = InDir(QStringLiteral("officers.csv"));
   prompts.tableFileAnswers = {table};
   Choose(QStringLiteral("全武将を表(CSV)に書き出す..."));
@@ -258,7 +258,7 @@ TEST_F(TableCommandsTest, ImportShowsTheReportAsksForTheBackupAndWritesTheChange
   }
 }
 
-TEST_F(TableCommandsTest, ATableThatIsNoTableOfOfficersIsReportedAndNothingIsWritten) {
+TEST_F(OfficerListMenuTest, ATableThatIsNoTableOfOfficersIsReportedAndNothingIsWritten) {
   const QString table = InDir(QStringLiteral("notes.csv"));
   ASSERT_TRUE(WriteBytes(table, QByteArray("name,note\r\nx,y\r\n")));
   prompts.tableFileAnswers = {table};
@@ -273,7 +273,7 @@ TEST_F(TableCommandsTest, ATableThatIsNoTableOfOfficersIsReportedAndNothingIsWri
 
 // A shared officer: exported from slot 3, read into the form of empty slot
 // 6, written only by the save.
-TEST_F(TableCommandsTest, OneOfficerTravelsThroughAFileIntoTheFormOfAnotherSlot) {
+TEST_F(OfficerListMenuTest, OneOfficerTravelsThroughAFileIntoTheFormOfAnotherSlot) {
   const QString file = InDir(QStringLiteral("yamada.csv"));
   form->lstBusyo->setCurrentRow(2);
   prompts.tableFileAnswers = {file};
@@ -304,7 +304,7 @@ TEST_F(TableCommandsTest, OneOfficerTravelsThroughAFileIntoTheFormOfAnotherSlot)
   }
 }
 
-TEST_F(TableCommandsTest, SaveIntoAnotherSlotPicksAsksForAnOccupiedSlotAndKeepsItsOwnBytes) {
+TEST_F(OfficerListMenuTest, SaveIntoAnotherSlotPicksAsksForAnOccupiedSlotAndKeepsItsOwnBytes) {
   form->lstBusyo->setCurrentRow(2);  // 山田 太郎
   form->txtParam[0]->setText(QStringLiteral("99"));
 
@@ -348,7 +348,7 @@ TEST_F(TableCommandsTest, SaveIntoAnotherSlotPicksAsksForAnOccupiedSlotAndKeepsI
   EXPECT_TRUE(LogLines().last().endsWith(QStringLiteral("パラメータ : 姓")));
 }
 
-TEST_F(TableCommandsTest, RestoreFillsTheFormFromTheBackupAndWritesNothing) {
+TEST_F(OfficerListMenuTest, RestoreFillsTheFormFromTheBackupAndWritesNothing) {
   form->lstBusyo->setCurrentRow(2);
   const QString leadership = form->txtParam[0]->text();
   controller->Command2_Click();  // the backup
@@ -364,7 +364,7 @@ TEST_F(TableCommandsTest, RestoreFillsTheFormFromTheBackupAndWritesNothing) {
   EXPECT_EQ(ReadBytes(dataPath), saved);
 }
 
-TEST_F(TableCommandsTest, ABackupThatCannotGiveTheSlotChangesNothing) {
+TEST_F(OfficerListMenuTest, ABackupThatCannotGiveTheSlotChangesNothing) {
   form->lstBusyo->setCurrentRow(2);
   form->txtParam[0]->setText(QStringLiteral("1"));
   struct Case {

@@ -33,15 +33,15 @@ class MessageLog;
 class OfficerEditor;
 class UserPrompts;
 
-class TableCommands : public QObject {
+class OfficerListMenu : public QObject {
   Q_OBJECT
 
  public:
   // `prompts` is read at each command (start-up watches it for a while);
   // `reload` is the reload command, run after a table was written.
-  TableCommands(frmMain& form, ProgramState& state, UserPrompts* const& prompts, MessageLog& log,
-                OfficerEditor& editor, std::function<void()> reload);
-  ~TableCommands() override;
+  OfficerListMenu(frmMain& form, ProgramState& state, UserPrompts* const& prompts, MessageLog& log,
+                  OfficerEditor& editor, std::function<void()> reload);
+  ~OfficerListMenu() override;
 
   QMenu* menu() const { return menu_; }
 
@@ -58,10 +58,10 @@ class TableCommands : public QObject {
 
  private:
   QAction* AddCommand(const QString& text, const QKeySequence& keys,
-                      void (TableCommands::*command)());
+                      void (OfficerListMenu::*command)());
   void ShowMenuAtCurrentLine();
   // Runs a command, turning an unexpected failure into a log line.
-  void Guarded(void (TableCommands::*command)());
+  void Guarded(void (OfficerListMenu::*command)());
   // The data file's path, or an empty text with the message logged.
   QString DataFilePath();
   // The selected slot (1-150), or 0 with the message logged.

@@ -1,4 +1,4 @@
-#include "app/TableCommands.h"
+#include "app/OfficerListMenu.h"
 
 #include "app/ProgramFiles.h"
 #include "app/SaveLog.h"
@@ -59,8 +59,9 @@ QStringList WrittenChangeLines(const std::vector<SlotChange>& changes,
   return lines;
 }
 
-TableCommands::TableCommands(frmMain& form, ProgramState& state, UserPrompts* const& prompts,
-                             MessageLog& log, OfficerEditor& editor, std::function<void()> reload)
+OfficerListMenu::OfficerListMenu(frmMain& form, ProgramState& state, UserPrompts* const& prompts,
+                                 MessageLog& log, OfficerEditor& editor,
+                                 std::function<void()> reload)
     : form_(form),
       state_(state),
       prompts_(prompts),
@@ -70,21 +71,22 @@ TableCommands::TableCommands(frmMain& form, ProgramState& state, UserPrompts* co
       menu_(new QMenu(&form)) {
   menu_->setObjectName(QStringLiteral("lstBusyoMenu"));
   AddCommand(QStringLiteral("全武将を表(CSV)に書き出す..."), QKeySequence(Qt::CTRL | Qt::Key_E),
-             &TableCommands::ExportAllOfficers);
+             &OfficerListMenu::ExportAllOfficers);
   AddCommand(QStringLiteral("チェックした武将を表(CSV)に書き出す..."),
-             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &TableCommands::ExportTickedOfficers);
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+             &OfficerListMenu::ExportTickedOfficers);
   AddCommand(QStringLiteral("表(CSV)から読み込む..."), QKeySequence(Qt::CTRL | Qt::Key_I),
-             &TableCommands::ImportTable);
+             &OfficerListMenu::ImportTable);
   menu_->addSeparator();
   AddCommand(QStringLiteral("表示中の武将をファイルに書き出す..."),
-             QKeySequence(Qt::CTRL | Qt::Key_D), &TableCommands::ExportShownOfficer);
+             QKeySequence(Qt::CTRL | Qt::Key_D), &OfficerListMenu::ExportShownOfficer);
   AddCommand(QStringLiteral("ファイルから武将をフォームに読み込む..."),
-             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), &TableCommands::ImportOfficerFile);
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), &OfficerListMenu::ImportOfficerFile);
   menu_->addSeparator();
   AddCommand(QStringLiteral("別の枠に保存..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-             &TableCommands::SaveIntoAnotherSlot);
+             &OfficerListMenu::SaveIntoAnotherSlot);
   AddCommand(QStringLiteral("バックアップからフォームに戻す"), QKeySequence(Qt::CTRL | Qt::Key_B),
-             &TableCommands::RestoreFromBackup);
+             &OfficerListMenu::RestoreFromBackup);
 
   form_.lstBusyo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(form_.lstBusyo, &QWidget::customContextMenuRequested, this,
@@ -92,10 +94,10 @@ TableCommands::TableCommands(frmMain& form, ProgramState& state, UserPrompts* co
   form_.lstBusyo->installEventFilter(this);
 }
 
-TableCommands::~TableCommands() = default;
+OfficerListMenu::~OfficerListMenu() = default;
 
-QAction* TableCommands::AddCommand(const QString& text, const QKeySequence& keys,
-                                   void (TableCommands::*command)()) {
+QAction* OfficerListMenu::AddCommand(const QString& text, const QKeySequence& keys,
+                                     void (OfficerListMenu::*command)()) {
   auto* action = new QAction(text, &form_);
   action->setShortcut(keys);
   action->setShortcutContext(Qt::WindowShortcut);
@@ -107,7 +109,7 @@ QAction* TableCommands::AddCommand(const QString& text, const QKeySequence& keys
   return action;
 }
 
-bool TableCommands::eventFilter(QObject* watched, QEvent* event) {
+bool OfficerListMenu::eventFilter(QObject* watched, QEvent* event) {
   if (watched == form_.lstBusyo && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool shiftF10 = key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
@@ -119,14 +121,14 @@ bool TableCommands::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void TableCommands::ShowMenuAtCurrentLine() {
+void OfficerListMenu::ShowMenuAtCurrentLine() {
   ListBox* list = form_.lstBusyo;
   QRect line = list->visualItemRect(list->currentItem());
   if (!line.isValid()) line = QRect(QPoint(0, 0), QSize(1, 1));
   menu_->popup(list->viewport()->mapToGlobal(line.bottomLeft()));
 }
 
-void TableCommands::Guarded(void (TableCommands::*command)()) {
+void OfficerListMenu::Guarded(void (OfficerListMenu::*command)()) {
   try {
     (this->*command)();
   } catch (const std::exception& e) {
@@ -135,7 +137,7 @@ void TableCommands::Guarded(void (TableCommands::*command)()) {
   }
 }
 
-QString TableCommands::DataFilePath() {
+QString OfficerListMenu::DataFilePath() {
   if (const std::optional<QString> path = FindDataFile(state_.DataFolder)) return *path;
   state_.Failures.LastErrorMessage =
       JoinPath(state_.DataFolder, kDataFileName) + QStringLiteral("が見つかりません(x_x)");
@@ -143,7 +145,7 @@ QString TableCommands::DataFilePath() {
   return {};
 }
 
-int TableCommands::SelectedSlot() {
+int OfficerListMenu::SelectedSlot() {
   const int row = form_.lstBusyo->currentRow();
   if (row >= 0) return row + 1;
   state_.Failures.LastErrorMessage = QStringLiteral("武将が選択されていません(x_x)");
@@ -151,7 +153,7 @@ int TableCommands::SelectedSlot() {
   return 0;
 }
 
-bool TableCommands::BackUpFirst() {
+bool OfficerListMenu::BackUpFirst() {
   QStringList lines;
   if (BackupDataFile(state_, *prompts_, form_.windowTitle(), lines) != 0) {
     log_.ShowLastError();
@@ -164,7 +166,8 @@ bool TableCommands::BackUpFirst() {
 // ---------------------------------------------------------------------------
 // The table
 
-void TableCommands::ExportSlots(const std::vector<int>& slotNumbers, const QString& suggestedName) {
+void OfficerListMenu::ExportSlots(const std::vector<int>& slotNumbers,
+                                  const QString& suggestedName) {
   const QString dataPath = DataFilePath();
   if (dataPath.isEmpty()) return;
   const QString tablePath = prompts_->ChooseTableFile(QStringLiteral("表(CSV)に書き出す"),
@@ -178,9 +181,9 @@ void TableCommands::ExportSlots(const std::vector<int>& slotNumbers, const QStri
   log_.Append(QStringLiteral("表に書き出しました : %1 (%2枠)").arg(FileName(tablePath)).arg(count));
 }
 
-void TableCommands::ExportAllOfficers() { ExportSlots({}, kTableFileName); }
+void OfficerListMenu::ExportAllOfficers() { ExportSlots({}, kTableFileName); }
 
-void TableCommands::ExportTickedOfficers() {
+void OfficerListMenu::ExportTickedOfficers() {
   // The new officers of the file are the entries 850-999 of the reference list.
   std::vector<int> slotNumbers;
   CheckListBox* list = form_.lstB_No;
@@ -199,7 +202,7 @@ void TableCommands::ExportTickedOfficers() {
   ExportSlots(slotNumbers, kTableFileName);
 }
 
-void TableCommands::ImportTable() {
+void OfficerListMenu::ImportTable() {
   const QString dataPath = DataFilePath();
   if (dataPath.isEmpty()) return;
   const QString tablePath = prompts_->ChooseTableFile(QStringLiteral("表(CSV)から読み込む"),
@@ -254,7 +257,7 @@ void TableCommands::ImportTable() {
 // ---------------------------------------------------------------------------
 // One officer
 
-void TableCommands::ExportShownOfficer() {
+void OfficerListMenu::ExportShownOfficer() {
   const int slot = SelectedSlot();
   if (slot == 0) return;
   // What a save would write: the same checks, the same fields.
@@ -285,7 +288,7 @@ void TableCommands::ExportShownOfficer() {
                   .arg(OfficerName(record), FileName(tablePath)));
 }
 
-void TableCommands::ImportOfficerFile() {
+void OfficerListMenu::ImportOfficerFile() {
   const int slot = SelectedSlot();
   if (slot == 0) return;
   if (!state_.RecordBufferValid) {
@@ -326,7 +329,7 @@ void TableCommands::ImportOfficerFile() {
   log_.Append(lines);
 }
 
-void TableCommands::SaveIntoAnotherSlot() {
+void OfficerListMenu::SaveIntoAnotherSlot() {
   const int shown = SelectedSlot();
   if (shown == 0) return;
   if (editor_.ValidateInput() != 0) {
@@ -379,7 +382,7 @@ void TableCommands::SaveIntoAnotherSlot() {
   log_.Append(lines);
 }
 
-void TableCommands::RestoreFromBackup() {
+void OfficerListMenu::RestoreFromBackup() {
   const int slot = SelectedSlot();
   if (slot == 0) return;
   const BackupTarget backup = FindBackupTarget(state_.DataFolder);
