@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const OfficerFields fields = DecodeRecord(record);
   RecordBytes saved = record;
-  const std::optional<QString> failure = EncodeRecord(fields, saved);
+  const std::optional<FieldFailure> failure = EncodeRecord(fields, saved);
 
   // The bytes the editor does not own stay, whether the save succeeds or not.
   const std::array<bool, kRecordSize>& owned = Owned();
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   KARUVEL_REQUIRE(failure.has_value() == !encodable);
   if (failure) {
-    KARUVEL_REQUIRE(!failure->isEmpty());
+    KARUVEL_REQUIRE(!failure->message.isEmpty());
     return 0;
   }
 

@@ -1,9 +1,9 @@
 #include "app/MainController.h"
 
+#include "app/OfficerListMenu.h"
 #include "app/ProgramFiles.h"
 #include "app/SaveLog.h"
 #include "app/TimeCount.h"
-#include "app/OfficerListMenu.h"
 #include "app/frmMain.h"
 #include "datafile/RecordLayout.h"
 #include "editor/MessageLog.h"
@@ -84,7 +84,7 @@ MainController::MainController(frmMain& form, ProgramState& state, UserPrompts& 
   connect(form_.Command2, &QPushButton::clicked, this, &MainController::Command2_Click);
   connect(&form_, &frmMain::functionKeyReleased, this, &MainController::Form_KeyUp);
   table_ = std::make_unique<OfficerListMenu>(form_, state_, prompts_, *log_, *editor_,
-                                           [this] { Command4_Click(); });
+                                             [this] { Command4_Click(); });
 }
 
 MainController::~MainController() = default;
@@ -195,10 +195,12 @@ void MainController::lstBusyo_Click(int row) {
 
 void MainController::Command1_Click() {
   try {
-    if (editor_->ValidateInput() != 0 || editor_->GatherRecord() != 0) {
+    const std::optional<RecordBytes> record = editor_->RecordToSave(state_.RecordBuffer);
+    if (!record) {
       log_->ShowLastError();
       return;
     }
+    state_.RecordBuffer = *record;
     const int row = form_.lstBusyo->currentRow();
     if (row < 0) {
       state_.Failures.LastErrorMessage = kNoLineSelectedMessage;

@@ -8,6 +8,7 @@
 #include "datafile/RecordLayout.h"
 #include "editor/MessageLog.h"
 #include "editor/OfficerEditor.h"
+#include "journal/SlotImages.h"
 #include "platform/FileSystem.h"
 #include "platform/UserPrompts.h"
 #include "table/TableFiles.h"
@@ -25,7 +26,6 @@ namespace karuvel {
 
 namespace {
 
-constexpr int kFirstNewOfficer = 850;
 const QString kTableFileName = QStringLiteral("MakeData.csv");
 
 QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
@@ -190,12 +190,14 @@ void OfficerListMenu::ExportTickedOfficers() {
   for (int row = 0; row < list->count(); ++row) {
     if (!list->isTicked(row)) continue;
     const std::optional<int32_t> number = TextToInt32(list->entryText(row).left(3));
-    const int slot = number ? *number - kFirstNewOfficer + 1 : 0;
+    const int slot = number ? SlotOfOfficerNumber(*number) : 0;
     if (IsSlotNumber(slot)) slotNumbers.push_back(slot);
   }
   if (slotNumbers.empty()) {
     state_.Failures.LastErrorMessage =
-        QStringLiteral("書き出す新武将(850～999)にチェックが付いていません(x_x)");
+        QStringLiteral("書き出す新武将(%1～%2)にチェックが付いていません(x_x)")
+            .arg(kFirstNewOfficer)
+            .arg(kLastNewOfficer);
     log_.ShowLastError();
     return;
   }
@@ -261,16 +263,12 @@ void OfficerListMenu::ExportShownOfficer() {
   const int slot = SelectedSlot();
   if (slot == 0) return;
   // What a save would write: the same checks, the same fields.
-  if (editor_.ValidateInput() != 0) {
+  const std::optional<RecordBytes> saved = editor_.RecordToSave(state_.RecordBuffer);
+  if (!saved) {
     log_.ShowLastError();
     return;
   }
-  RecordBytes record = state_.RecordBuffer;
-  if (const std::optional<QString> failure = EncodeRecord(editor_.ControlFields(), record)) {
-    state_.Failures.Fail(*failure);
-    log_.ShowLastError();
-    return;
-  }
+  const RecordBytes& record = *saved;
   const QString tablePath =
       prompts_->ChooseTableFile(QStringLiteral("武将をファイルに書き出す"), state_.DataFolder,
                                 OfficerName(record) + QStringLiteral(".csv"), true);
@@ -351,26 +349,30 @@ void OfficerListMenu::SaveIntoAnotherSlot() {
                              QStringLiteral("保存先の枠を選んでください"), entries, shown - 1);
   if (picked < 0 || picked >= kSlotCount) return;
   const int target = picked + 1;
-  RecordBytes record = records[size_t(picked)];
-  if (IsUsedRecord(record) &&
+  const RecordBytes& readAs = records[size_t(picked)];
+  if (IsUsedRecord(readAs) &&
       !prompts_->AskYesNo(form_.windowTitle(),
                           QStringLiteral("%1番目の枠の「%2」に上書きしますが、よろしいですか")
                               .arg(target)
-                              .arg(OfficerName(record)))) {
+                              .arg(OfficerName(readAs)))) {
     return;
   }
   // The slot's own bytes stay; the form's fields go over them.
-  if (const std::optional<QString> failure = EncodeRecord(fields, record)) {
-    state_.Failures.Fail(*failure);
+  const std::optional<RecordBytes> saved = editor_.RecordToSave(readAs);
+  if (!saved) {
     log_.ShowLastError();
     return;
   }
+  const RecordBytes& record = *saved;
   if (!BackUpFirst()) return;
-  if (WriteSlot(dataPath, int16_t(target), record, state_.Failures) != 0) {
+  if (WriteSlotImages(dataPath, {{target, readAs, record}}, state_.Failures) != 0) {
     log_.ShowLastError();
     return;
   }
-  if (target == shown) state_.RecordBuffer = record;
+  if (target == shown) {
+    state_.RecordBuffer = record;
+    state_.RecordAsRead = record;
+  }
   QStringList lines{SaveLogLine(FamilyName(record), GivenName(record)) +
                     QStringLiteral(" (%1番目の枠)").arg(target)};
   if (target != shown) {

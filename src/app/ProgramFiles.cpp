@@ -7,18 +7,13 @@
 #include "config/NameList.h"
 #include "datafile/Backup.h"
 #include "datafile/DataFile.h"
+#include "journal/SlotImages.h"
 #include "platform/FileSystem.h"
 #include "text/Widen.h"
 
 #include <QFileInfo>
 
 namespace karuvel {
-namespace {
-
-constexpr int32_t kFirstNewOfficer = 849;  // + slot number
-
-}  // namespace
-
 int16_t RequireConfigFile(ProgramState& state, UserPrompts& prompts) {
   if (FindConfigFile(state.ProgramFolder)) return 0;
   state.Failures.LastErrorMessage = kConfigFileName + QStringLiteral("が存在しません(x_x)");
@@ -100,7 +95,7 @@ int16_t ReadSlotListing(ProgramState& state, UserPrompts& prompts,
   }
   listing.reserve(size_t(names.size()));
   for (qsizetype i = 0; i < names.size(); ++i) {
-    listing.push_back({names[i], ReferenceEntry(kFirstNewOfficer + int32_t(i) + 1, names[i])});
+    listing.push_back({names[i], ReferenceEntry(OfficerNumberOfSlot(int(i) + 1), names[i])});
   }
   return 0;
 }
@@ -111,6 +106,7 @@ int16_t ReadOfficerRecord(ProgramState& state, UserPrompts& prompts, int16_t ind
   QString path;
   if (LocateDataFile(state, prompts, path) != 0) return -1;
   if (ReadSlot(path, index, state.RecordBuffer, state.Failures) != 0) return -1;
+  state.RecordAsRead = state.RecordBuffer;
   state.RecordBufferValid = true;
   return 0;
 }
@@ -128,7 +124,11 @@ int16_t WriteOfficerRecord(ProgramState& state, int16_t n) {
                                       QStringLiteral("が見つからないため保存できませんでした(x_x)");
     return -1;
   }
-  return WriteSlot(*path, n, state.RecordBuffer, state.Failures);
+  if (WriteSlotImages(*path, {{n, state.RecordAsRead, state.RecordBuffer}}, state.Failures) != 0) {
+    return -1;
+  }
+  state.RecordAsRead = state.RecordBuffer;
+  return 0;
 }
 
 int16_t BackupDataFile(ProgramState& state, UserPrompts& prompts, const QString& windowCaption,

@@ -18,8 +18,10 @@ struct ProgramState {
   QString ProgramFolder;
   // Folder that holds the data file, without a trailing separator.
   QString DataFolder;
-  // The current record as read from the file; GatherRecord writes over it.
+  // The current record as read from the file; a save writes over it.
   RecordBytes RecordBuffer{};
+  // The selected slot's bytes as the file held them when last read or saved.
+  RecordBytes RecordAsRead{};
   // True only while RecordBuffer holds the selected slot as it was read.
   bool RecordBufferValid = false;
   FailureState Failures;

@@ -45,7 +45,8 @@ QString EntryName(const QString& entry) { return entry.mid(4, 4); }
 QString ReferenceEntry(int32_t number, QStringView name) {
   // Made in one piece: the reference list holds 950 entries.
   QString entry;
-  if (number >= 0 && number <= 999) {
+  constexpr int32_t kLargestThreeDigits = 999;
+  if (number >= 0 && number <= kLargestThreeDigits) {
     entry.reserve(4 + name.size());
     for (const int32_t place : {100, 10, 1}) entry += QChar(u'0' + number / place % 10);
   } else {

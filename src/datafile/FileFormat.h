@@ -14,6 +14,11 @@ constexpr int kSlotCount = 150;
 constexpr qint64 kFullFileSize = qint64(kHeaderSize) + qint64(kSlotCount) * kRecordSize;
 // The officer number that means no officer.
 constexpr int32_t kNoOfficer = 65535;
+// The file's officers follow the game's own numbers: slot n is officer 849 + n.
+constexpr int32_t kFirstNewOfficer = 850;
+constexpr int32_t kLastNewOfficer = kFirstNewOfficer + kSlotCount - 1;  // 999
+constexpr int32_t OfficerNumberOfSlot(int slot) { return kFirstNewOfficer + slot - 1; }
+constexpr int SlotOfOfficerNumber(int32_t number) { return int(number - kFirstNewOfficer) + 1; }
 
 inline const QString kDataFileName = QStringLiteral("MakeData.s11");
 inline const QString kBackupPrefix = QStringLiteral("BackUp_");

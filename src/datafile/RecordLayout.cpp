@@ -418,7 +418,7 @@ std::optional<QString> WriteCode(const FieldSpec& field, const OfficerFields& fi
 
 }  // namespace
 
-std::optional<QString> EncodeRecord(const OfficerFields& fields, RecordBytes& record) {
+std::optional<FieldFailure> EncodeRecord(const OfficerFields& fields, RecordBytes& record) {
   for (const FieldSpec& field : RecordFields()) {
     std::optional<QString> failure;
     switch (field.kind) {
@@ -439,7 +439,7 @@ std::optional<QString> EncodeRecord(const OfficerFields& fields, RecordBytes& re
         record[size_t(field.offset)] = kInUseMarker;
         break;
     }
-    if (failure) return failure;
+    if (failure) return FieldFailure{field.control, *failure};
   }
   return std::nullopt;
 }

@@ -91,6 +91,15 @@ QString ControlName(const Control& control);
 struct ControlRef {
   Control array = Control::None;
   int index = 0;
+
+  friend bool operator==(const ControlRef&, const ControlRef&) = default;
+};
+
+// A value a save refuses: the box or option group it comes from (for a code,
+// its first group) and the message for the log.
+struct FieldFailure {
+  ControlRef control;
+  QString message;
 };
 
 // One code of a code table and the button(s) it turns on. For the growth
@@ -181,9 +190,9 @@ OfficerFields DecodeRecord(const RecordBytes& record);
 OfficerFields EmptySlotFields(const RecordBytes& record);
 
 // Writes every field over `record` in the program's save order, then the
-// in-use marker. On failure returns its description; the bytes of the steps
-// before it stay written.
-std::optional<QString> EncodeRecord(const OfficerFields& fields, RecordBytes& record);
+// in-use marker. On failure returns the field and its description; the bytes
+// of the steps before it stay written.
+std::optional<FieldFailure> EncodeRecord(const OfficerFields& fields, RecordBytes& record);
 
 // "0" is no officer (65535); any other text its 32-bit value; nullopt when
 // the text is no number or out of range.

@@ -18,9 +18,10 @@ const QString kFieldPrefix = QStringLiteral("パラメータ : ");
 
 constexpr size_t kOptionalNameIndex = 2;  // 字 may stay empty
 
-ValidationOutcome Failure(ValidationOutcome outcome, const QString& firstLine,
+ValidationOutcome Failure(ValidationOutcome outcome, ControlRef box, const QString& firstLine,
                           const QString& caption) {
   outcome.result = -1;
+  outcome.failed = box;
   outcome.LastErrorMessage = firstLine + QStringLiteral("\r\n") + kFieldPrefix + caption;
   return outcome;
 }
@@ -58,14 +59,17 @@ ValidationOutcome ValidateInput(const ValidationTexts& texts) {
   for (size_t i = 0; i < texts.txtName.size(); ++i) {
     outcome.txtName.append(NormalizeNameText(texts.txtName[i]));
     if (i != kOptionalNameIndex && outcome.txtName.back().isEmpty()) {
-      return Failure(std::move(outcome), kNameMissing, texts.lblName[i]);
+      return Failure(std::move(outcome), {Control::txtName, int(i)}, kNameMissing,
+                     texts.lblName[i]);
     }
   }
   if (const auto failed = FirstNumberFailure(texts.txtParam, Control::txtParam.bounds)) {
-    return Failure(std::move(outcome), failed->firstLine, texts.lblParam[failed->index]);
+    return Failure(std::move(outcome), {Control::txtParam, int(failed->index)}, failed->firstLine,
+                   texts.lblParam[failed->index]);
   }
   if (const auto failed = FirstNumberFailure(texts.txtYY, Control::txtYY.bounds)) {
-    return Failure(std::move(outcome), failed->firstLine, texts.lblYY[failed->index]);
+    return Failure(std::move(outcome), {Control::txtYY, kStoredYears[failed->index]},
+                   failed->firstLine, texts.lblYY[failed->index]);
   }
   return outcome;
 }

@@ -3,6 +3,8 @@
 // required names, the five main abilities and three years are tested in a
 // fixed order, stopping at the first failure with a message for the log.
 
+#include "datafile/RecordLayout.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -23,6 +25,7 @@ struct ValidationTexts {
 struct ValidationOutcome {
   int16_t result = 0;  // 0 when every check passes, -1 at the first failure
   QString LastErrorMessage;
+  ControlRef failed;  // the box whose check failed
   // The new texts of txtName(0), (1), ... up to and including the box where
   // the checks stopped; the boxes after it keep their texts.
   QStringList txtName;

@@ -1,7 +1,7 @@
 #include "editor/OfficerEditor.h"
 
 #include "datafile/RecordLayout.h"
-#include "datafile/Validation.h"
+#include "datafile/SaveRecord.h"
 #include "editor/FieldRules.h"
 #include "editor/OfficerControls.h"
 #include "editor/RelationsPanel.h"
@@ -88,32 +88,30 @@ void OfficerEditor::ResetForEmptySlot() {
   rules_->UpdateCombatPreview();
 }
 
-int16_t OfficerEditor::ValidateInput() {
-  ValidationTexts texts;
-  for (size_t i = 0; i < texts.txtName.size(); ++i) {
-    texts.txtName[i] = form_.txtName[i]->text();
-    texts.lblName[i] = form_.lblName[i]->text();
-  }
-  for (size_t i = 0; i < texts.txtParam.size(); ++i) {
-    texts.txtParam[i] = form_.txtParam[i]->text();
-    texts.lblParam[i] = form_.lblParam[i]->text();
-  }
-  for (size_t i = 0; i < kStoredYears.size(); ++i) {
-    texts.txtYY[i] = form_.txtYY[size_t(kStoredYears[i])]->text();
-    texts.lblYY[i] = form_.lblYY[size_t(kStoredYears[i])]->text();
-  }
+void OfficerEditor::ShowCheckedNames(const QStringList& names) {
+  for (qsizetype i = 0; i < names.size(); ++i) form_.txtName[size_t(i)]->setText(names[i]);
+}
 
-  const ValidationOutcome outcome = karuvel::ValidateInput(texts);
-  for (qsizetype i = 0; i < outcome.txtName.size(); ++i) {
-    form_.txtName[size_t(i)]->setText(outcome.txtName[i]);
-  }
+int16_t OfficerEditor::ValidateInput() {
+  const ValidationOutcome outcome = karuvel::ValidateInput(ChecksOf(ControlFields()));
+  ShowCheckedNames(outcome.txtName);
   if (outcome.result != 0) failures_.LastErrorMessage = outcome.LastErrorMessage;
   return outcome.result;
 }
 
+std::optional<RecordBytes> OfficerEditor::RecordToSave(const RecordBytes& slotBytes) {
+  const SaveImage image = karuvel::RecordToSave(ControlFields(), slotBytes);
+  ShowCheckedNames(image.txtName);
+  if (image.failure) {
+    LeaveSaveFailure(image, failures_);
+    return std::nullopt;
+  }
+  return image.record;
+}
+
 int16_t OfficerEditor::GatherRecord() {
-  if (const std::optional<QString> failure = EncodeRecord(ControlFields(), recordBuffer_)) {
-    return failures_.Fail(*failure);
+  if (const std::optional<FieldFailure> failure = EncodeRecord(ControlFields(), recordBuffer_)) {
+    return failures_.Fail(failure->message);
   }
   return 0;
 }

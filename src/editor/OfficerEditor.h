@@ -9,8 +9,10 @@
 #include "state/FailureState.h"
 
 #include <QObject>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace karuvel {
 
@@ -46,6 +48,11 @@ class OfficerEditor : public QObject {
   // in LastErrorMessage at the first failure.
   int16_t ValidateInput();
 
+  // What a save of the controls writes over `slotBytes`: the checks, then
+  // the fields. The checked names go back into their boxes; on failure
+  // nullopt, its message left for the log.
+  std::optional<RecordBytes> RecordToSave(const RecordBytes& slotBytes);
+
   // Every field of the controls over the record buffer, then the in-use marker.
   // -1 with the failure's description at the first field that cannot be
   // written; the fields before it stay written.
@@ -59,6 +66,8 @@ class OfficerEditor : public QObject {
   RelationsPanel& relations() { return *relations_; }
 
  private:
+  void ShowCheckedNames(const QStringList& names);
+
   OfficerControls& form_;
   RecordBytes& recordBuffer_;
   FailureState& failures_;

@@ -1,7 +1,7 @@
 #include "table/OfficerTable.h"
 
 #include "datafile/ClampRule.h"
-#include "datafile/Validation.h"
+#include "datafile/SaveRecord.h"
 #include "text/Numeric.h"
 
 #include <QHash>
@@ -11,9 +11,6 @@
 namespace karuvel {
 
 namespace {
-
-constexpr int kFirstNewOfficer = 850;
-constexpr int kLastNewOfficer = 999;
 
 // One column of the table: a text box of the form, or one option group.
 struct Column {
@@ -218,20 +215,6 @@ CellRead ReadCell(const Column& column, const QString& cell, OfficerFields& fiel
   return {};
 }
 
-// The column a check's message names, found by its caption.
-QString ColumnNamed(const QString& message,
-                    const std::vector<std::pair<const Column*, int>>& present) {
-  for (const auto& [column, index] : present) {
-    Q_UNUSED(index);
-    const QString label = QString::fromUtf8(column->field->label);
-    if (message.endsWith(QStringLiteral(" : ") + label) ||
-        message.startsWith(QStringLiteral("「") + label + QStringLiteral("」"))) {
-      return column->caption;
-    }
-  }
-  return {};
-}
-
 QString CellAt(const QStringList& row, int index) {
   return index >= 0 && index < row.size() ? row[index] : QString();
 }
@@ -248,25 +231,6 @@ bool SameValue(const Column& column, const QString& given, const QString& shown)
   return a && b && *a == *b;
 }
 
-ValidationTexts ChecksOf(const OfficerFields& fields) {
-  constexpr std::array<size_t, 3> kStoredYears = {0, 1, 3};
-  ValidationTexts texts;
-  for (size_t i = 0; i < texts.txtName.size(); ++i) {
-    texts.txtName[i] = fields.txtName[i];
-    texts.lblName[i] = QString::fromUtf8(FieldForControl({Control::txtName, int(i)})->label);
-  }
-  for (size_t i = 0; i < texts.txtParam.size(); ++i) {
-    texts.txtParam[i] = fields.txtParam[i];
-    texts.lblParam[i] = QString::fromUtf8(FieldForControl({Control::txtParam, int(i)})->label);
-  }
-  for (size_t i = 0; i < kStoredYears.size(); ++i) {
-    const int year = int(kStoredYears[i]);
-    texts.txtYY[i] = fields.txtYY[size_t(year)];
-    texts.lblYY[i] = QString::fromUtf8(FieldForControl({Control::txtYY, year})->label);
-  }
-  return texts;
-}
-
 // The cells of a row over `base` and `record`, by the form's rules: the box
 // rules cell by cell, the checks before a save, then the save's encoding.
 OfficerRow ReadRow(int rowNumber, const QStringList& row, const HeaderMap& map,
@@ -280,32 +244,27 @@ OfficerRow ReadRow(int rowNumber, const QStringList& row, const HeaderMap& map,
   }
   if (!result.refused.empty()) return result;
 
-  const ValidationOutcome checked = ValidateInput(ChecksOf(result.fields));
-  if (checked.result != 0) {
-    const QString column = ColumnNamed(checked.LastErrorMessage, map.fields);
-    const int index = [&] {
-      for (const auto& [c, i] : map.fields) {
-        if (c->caption == column) return i;
-      }
-      return -1;
-    }();
-    result.refused.push_back({rowNumber, column, CellAt(row, index),
-                              checked.LastErrorMessage.section(QStringLiteral("\r\n"), 0, 0)});
-    return result;
-  }
-  for (qsizetype i = 0; i < checked.txtName.size(); ++i)
-    result.fields.txtName[size_t(i)] = checked.txtName[i];
-
-  result.record = record;
-  if (const std::optional<QString> failure = EncodeRecord(result.fields, result.record)) {
-    const QString column = ColumnNamed(*failure, map.fields);
+  const SaveImage saved = RecordToSave(result.fields, record);
+  if (saved.failure) {
+    // The column of the failing field, when the table has it.
+    QString column;
     QString value;
     for (const auto& [c, i] : map.fields) {
-      if (c->caption == column) value = CellAt(row, i);
+      if (c->field->control == saved.failure->control) {
+        column = c->caption;
+        value = CellAt(row, i);
+        break;
+      }
     }
-    result.refused.push_back({rowNumber, column, value, *failure});
+    const QString& message = saved.failure->message;
+    result.refused.push_back(
+        {rowNumber, column, value,
+         saved.failedCheck ? message.section(QStringLiteral("\r\n"), 0, 0) : message});
     return result;
   }
+  for (qsizetype i = 0; i < saved.txtName.size(); ++i)
+    result.fields.txtName[size_t(i)] = saved.txtName[i];
+  result.record = saved.record;
 
   result.shown = DecodeRecord(result.record);
   for (const auto& [column, index] : map.fields) {
@@ -369,9 +328,10 @@ QStringList NewOfficerRelations(const OfficerFields& fields) {
 QString NewOfficerRelationsLine(const QString& who, const QStringList& relations) {
   if (relations.isEmpty()) return {};
   return QStringLiteral(
-             "%1 : 新武将(850～999)を指す関係 %2 は、元のファイルや枠での番号です。"
+             "%1 : 新武将(%2～%3)を指す関係 %4 は、元のファイルや枠での番号です。"
              "別の武将を指しているかもしれません")
-      .arg(who, relations.join(QStringLiteral(", ")));
+      .arg(who, QString::number(kFirstNewOfficer), QString::number(kLastNewOfficer),
+           relations.join(QStringLiteral(", ")));
 }
 
 TableImport PlanTableImport(QByteArrayView csv, const std::vector<RecordBytes>& fileSlots) {

@@ -2,6 +2,7 @@
 
 #include "datafile/Backup.h"
 #include "datafile/DataFile.h"
+#include "journal/SlotImages.h"
 #include "platform/FileSystem.h"
 
 #include <QFileInfo>
@@ -129,19 +130,11 @@ int16_t WriteTableChanges(const QString& dataPath, const std::vector<SlotChange>
       return -1;
     }
   }
-  if (changes.empty()) return 0;
-  // The slots from the first changed one to the last, in one write: those
-  // between them get the bytes they hold, so that a failed write leaves
-  // every slot as it was.
-  int first = kSlotCount;
-  int last = 1;
-  for (const SlotChange& change : changes) {
-    first = std::min(first, change.slot);
-    last = std::max(last, change.slot);
-    records[size_t(change.slot - 1)] = change.after;
-  }
-  const std::vector<RecordBytes> span(records.begin() + (first - 1), records.begin() + last);
-  if (WriteSlots(dataPath, int16_t(first), span, failures) != 0) return -1;
+  std::vector<SlotImage> images;
+  images.reserve(changes.size());
+  for (const SlotChange& change : changes)
+    images.push_back({change.slot, change.before, change.after});
+  if (WriteSlotImages(dataPath, images, failures) != 0) return -1;
   for (const SlotChange& change : changes) writtenSlots.push_back(change.slot);
   return 0;
 }

@@ -44,11 +44,11 @@ int16_t PlanImport(const QString& dataPath, const QString& tablePath, TableImpor
 
 // Writes the planned slots. First reads the data file again and writes
 // nothing when any of those slots no longer holds the bytes the plan was
-// made from. Then the slots from the first planned one to the last go in one
-// write and one flush (WriteSlots, the save's own slot write); the slots
-// between them that the plan does not change get the bytes they hold. A
-// failed write leaves every slot as it was; `writtenSlots` lists the planned
-// slots once they are written.
+// made from. Then the slots go to WriteSlotImages: from the first planned one
+// to the last in one write and one flush; the slots between them that the
+// plan does not change get the bytes they hold. A failed write leaves every
+// slot as it was; `writtenSlots` lists the planned slots once they are
+// written.
 int16_t WriteTableChanges(const QString& dataPath, const std::vector<SlotChange>& changes,
                           FailureState& failures, std::vector<int>& writtenSlots);
 

@@ -139,7 +139,7 @@ TEST(RecordLayoutProperty, LoadAndSaveWithoutChangesKeepsTheRecord) {
     const RecordBytes original = random.WithEncodableNames();
     RecordBytes saved = original;
     const auto failure = EncodeRecord(DecodeRecord(original), saved);
-    ASSERT_FALSE(failure.has_value()) << "record " << n << ": " << failure->toStdString();
+    ASSERT_FALSE(failure.has_value()) << "record " << n << ": " << failure->message.toStdString();
     const RecordBytes expected = Normalised(original);
     for (int i = 0; i < kRecordSize; ++i) {
       ASSERT_EQ(int(saved[size_t(i)]), int(expected[size_t(i)]))

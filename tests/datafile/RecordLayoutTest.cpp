@@ -40,7 +40,7 @@ QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
 RecordBytes Encoded(const OfficerFields& fields) {
   RecordBytes record = Filled(kOld);
   const auto failure = EncodeRecord(fields, record);
-  EXPECT_FALSE(failure.has_value()) << failure.value_or(QString()).toStdString();
+  EXPECT_FALSE(failure.has_value()) << failure.value_or(FieldFailure{}).message.toStdString();
   return record;
 }
 
@@ -224,7 +224,9 @@ TEST(RecordLayoutWrite, NameCharactersWithoutADoubleByteFormFail) {
     RecordBytes record = Filled(kOld);
     const auto failure = EncodeRecord(f, record);
     ASSERT_TRUE(failure.has_value()) << name.toStdString();
-    EXPECT_TRUE(failure->startsWith(QStringLiteral("「姓」"))) << failure->toStdString();
+    EXPECT_TRUE(failure->message.startsWith(QStringLiteral("「姓」")))
+        << failure->message.toStdString();
+    EXPECT_TRUE(failure->control == (ControlRef{Control::txtName, 0}));
     EXPECT_EQ(Bytes(record, 5, 4), Hex("A5A5A5A5")) << "名 is written after 姓";
     EXPECT_EQ(record[kInUseOffset], kOld);
   }
@@ -249,7 +251,9 @@ TEST(RecordLayoutWrite, ByteFieldsRoundHalfToEvenAndStayWithinAByte) {
     const auto failure = EncodeRecord(f, record);
     if (c.byte < 0) {
       ASSERT_TRUE(failure.has_value()) << c.text;
-      EXPECT_TRUE(failure->contains(QStringLiteral("「武力」"))) << failure->toStdString();
+      EXPECT_TRUE(failure->message.contains(QStringLiteral("「武力」")))
+          << failure->message.toStdString();
+      EXPECT_TRUE(failure->control == (ControlRef{Control::txtParam, 1}));
       EXPECT_EQ(record[114], kOld);
       EXPECT_EQ(record[113], 50) << "統率 is written before 武力";
     } else {
@@ -311,7 +315,8 @@ TEST(RecordLayoutWrite, AGroupWithoutAButtonFailsAtItsStep) {
   RecordBytes record = Filled(kOld);
   const auto failure = EncodeRecord(f, record);
   ASSERT_TRUE(failure.has_value());
-  EXPECT_TRUE(failure->contains(QStringLiteral("「口調」"))) << failure->toStdString();
+  EXPECT_TRUE(failure->message.contains(QStringLiteral("「口調」")))
+      << failure->message.toStdString();
   EXPECT_EQ(record[130], 4) << "音声 is written before 口調";
   EXPECT_EQ(record[131], kOld);
   EXPECT_EQ(record[132], kOld);  // 漢室

@@ -9,11 +9,12 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(ours text platform state config datafile table widgets editor app)
+set(ours text platform state config datafile journal table widgets editor app)
 
-set(allowed_app text platform state config datafile table widgets editor)
+set(allowed_app text platform state config datafile journal table widgets editor)
 set(allowed_editor widgets datafile config text state)
-set(allowed_table datafile config platform text state)
+set(allowed_table journal datafile platform text state)
+set(allowed_journal datafile platform text state)
 set(allowed_widgets platform)
 set(allowed_config platform text state)
 set(allowed_datafile platform text state)

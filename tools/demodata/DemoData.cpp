@@ -136,9 +136,9 @@ RecordBytes MakeDemoRecord(int slot) {
 
   for (int offset = 0; offset < kRecordSize; ++offset)
     record[size_t(offset)] = Filler(slot, offset);
-  const std::optional<QString> failure =
+  const std::optional<FieldFailure> failure =
       EncodeRecord(FieldsFor(size_t(it - officers.begin())), record);
-  if (failure) qFatal("demo officer in slot %d: %s", slot, qPrintable(*failure));
+  if (failure) qFatal("demo officer in slot %d: %s", slot, qPrintable(failure->message));
   if (slot == kDemoOutOfTableSlot) {
     record[size_t(FieldForControl({Control::optKuchou, -1})->offset)] = 7;
   }
