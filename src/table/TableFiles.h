@@ -1,7 +1,7 @@
 #pragma once
 // The table's files: exporting slots of the data file to a table file,
-// planning the import of one, and writing a planned import slot by slot
-// through the save's own slot write. Nothing here asks the user; the caller
+// planning the import of one, and writing a planned import through the one
+// write path (WriteSlotImages). Nothing here asks the user; the caller
 // shows the report, asks, and makes the backup first.
 
 #include "state/FailureState.h"

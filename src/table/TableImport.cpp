@@ -86,6 +86,16 @@ OpenedTable OpenTable(QByteArrayView csv) {
   return opened;
 }
 
+// What a plan or a read says of the file as a whole; false when it is no
+// table of officers.
+template <typename Result>
+bool TakeOpening(const OpenedTable& opened, Result& result) {
+  result.encoding = opened.encoding;
+  result.unknownColumns = opened.map.unknown;
+  result.fileError = opened.fileError;
+  return opened.fileError.isEmpty();
+}
+
 QString CellAt(const QStringList& row, int index) {
   return index >= 0 && index < row.size() ? row[index] : QString();
 }
@@ -167,12 +177,7 @@ QString ShownName(const OfficerFields& fields) { return fields.txtName[0] + fiel
 TableImport PlanTableImport(QByteArrayView csv, const std::vector<RecordBytes>& fileSlots) {
   TableImport plan;
   const OpenedTable opened = OpenTable(csv);
-  plan.encoding = opened.encoding;
-  plan.unknownColumns = opened.map.unknown;
-  if (!opened.fileError.isEmpty()) {
-    plan.fileError = opened.fileError;
-    return plan;
-  }
+  if (!TakeOpening(opened, plan)) return plan;
   const QList<QStringList>& rows = opened.rows;
   const qsizetype headerAt = opened.headerAt;
   const HeaderMap& map = opened.map;
@@ -271,12 +276,7 @@ TableImport PlanTableImport(QByteArrayView csv, const std::vector<RecordBytes>& 
 OfficerFileRead ReadOfficerFile(QByteArrayView csv, const RecordBytes& target) {
   OfficerFileRead result;
   const OpenedTable opened = OpenTable(csv);
-  result.encoding = opened.encoding;
-  result.unknownColumns = opened.map.unknown;
-  if (!opened.fileError.isEmpty()) {
-    result.fileError = opened.fileError;
-    return result;
-  }
+  if (!TakeOpening(opened, result)) return result;
   const QList<QStringList>& rows = opened.rows;
   const HeaderMap& map = opened.map;
   qsizetype at = opened.headerAt + 1;

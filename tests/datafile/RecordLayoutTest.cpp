@@ -1,5 +1,7 @@
 #include "datafile/RecordLayout.h"
 
+#include "OfficerFieldsFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -17,19 +19,7 @@ RecordBytes Filled(uint8_t value) {
 }
 
 // Boxes as the editor holds them after the input check: every one valid.
-OfficerFields ValidFields() {
-  OfficerFields f;
-  f.txtName = {QStringLiteral("山田"), QStringLiteral("太郎"), QStringLiteral("子文"),
-               QStringLiteral("ヤマダタロウ"), QStringLiteral("シブン")};
-  f.txtParam.fill(QStringLiteral("50"));
-  f.txtYY = {QStringLiteral("180"), QStringLiteral("195"), QString(), QStringLiteral("240")};
-  f.txtModel.fill(QStringLiteral("1"));
-  f.txtTekisei.fill(QStringLiteral("3"));
-  f.txtB_No.fill(QStringLiteral("65535"));
-  f.optSei = f.optSeichou = f.optNouryoku = f.optSeikaku = 0;
-  f.optOnsei = f.optKuchou = f.optKanshitsu = 0;
-  return f;
-}
+OfficerFields ValidFields() { return testing::ValidOfficerFields(); }
 
 QByteArray Bytes(const RecordBytes& record, int offset, int count) {
   return QByteArray(reinterpret_cast<const char*>(record.data()) + offset, count);

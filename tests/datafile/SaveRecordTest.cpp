@@ -1,5 +1,6 @@
 #include "datafile/SaveRecord.h"
 
+#include "OfficerFieldsFixture.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -7,17 +8,10 @@
 namespace karuvel {
 namespace {
 
+// A valid officer whose family name a save trims and widens.
 OfficerFields ValidFields() {
-  OfficerFields f;
-  f.txtName = {QStringLiteral(" ﾔﾏ"), QStringLiteral("太郎"), QString(),
-               QStringLiteral("ヤマダタロウ"), QString()};
-  f.txtParam.fill(QStringLiteral("50"));
-  f.txtYY = {QStringLiteral("180"), QStringLiteral("195"), QString(), QStringLiteral("240")};
-  f.txtModel.fill(QStringLiteral("1"));
-  f.txtTekisei.fill(QStringLiteral("3"));
-  f.txtB_No.fill(QStringLiteral("65535"));
-  f.optSei = f.optSeichou = f.optNouryoku = f.optSeikaku = 0;
-  f.optOnsei = f.optKuchou = f.optKanshitsu = 0;
+  OfficerFields f = testing::ValidOfficerFields();
+  f.txtName[0] = QStringLiteral(" ﾔﾏ");
   return f;
 }
 
