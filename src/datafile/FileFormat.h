@@ -25,4 +25,12 @@ inline const QString kBackupPrefix = QStringLiteral("BackUp_");
 
 using RecordBytes = std::array<uint8_t, kRecordSize>;
 
+// The years of a record, by their boxes txtYY: 生年 登場年 寿命 没年. 寿命 is
+// derived and never stored.
+inline constexpr int kBirthYear = 0;
+inline constexpr int kFirstYear = 1;
+inline constexpr int kLifespan = 2;
+inline constexpr int kDeathYear = 3;
+inline constexpr std::array<int, 3> kStoredYears = {kBirthYear, kFirstYear, kDeathYear};
+
 }  // namespace karuvel

@@ -33,13 +33,6 @@ struct OfficerFields {
   friend bool operator==(const OfficerFields&, const OfficerFields&) = default;
 };
 
-// txtYY: 生年 登場年 寿命 没年. 寿命 is derived and never stored.
-inline constexpr int kBirthYear = 0;
-inline constexpr int kFirstYear = 1;
-inline constexpr int kLifespan = 2;
-inline constexpr int kDeathYear = 3;
-inline constexpr std::array<int, 3> kStoredYears = {kBirthYear, kFirstYear, kDeathYear};
-
 // The values a number box holds after its clamp and a save accepts.
 struct FieldBounds {
   int32_t minimum = 0;
