@@ -16,6 +16,9 @@
 #   <prefix>/share/lintian/overrides/karuvel
 #   <prefix>/share/...                       as below
 #
+# With KARUVEL_BUNDLE (scripts/bundle.sh): the system layout in one folder,
+# with Qt, ICU and the fonts; see Bundle.cmake.
+#
 # Both:
 #
 #   <prefix>/share/applications/karuvel.desktop

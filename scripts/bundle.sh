@@ -15,23 +15,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bundle}
 output=${2:-$build}
 
-"$root/scripts/install-deps.sh"
-for tool in dpkg-query dpkg-buildflags; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    echo "bundle.sh: $tool is missing (Debian's dpkg-dev; run scripts/install-deps.sh)" >&2
-    exit 1
-  }
-done
-
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cppflags=$(dpkg-buildflags --get CPPFLAGS)
-cxxflags=$(dpkg-buildflags --get CXXFLAGS)
-ldflags=$(dpkg-buildflags --get LDFLAGS)
+source "$root/scripts/release-build.sh"
 read -r -a extra <<<"${KARUVEL_BUNDLE_CMAKE_ARGS:-}"
-"$root/scripts/build.sh" "$build" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARUVEL_BUNDLE=ON \
-  -DBUILD_TESTING=OFF -DKARUVEL_BENCH=OFF \
-  "-DCMAKE_CXX_FLAGS=$cppflags $cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" "${extra[@]}"
+release_build bundle.sh "$build" -DKARUVEL_BUNDLE=ON "${extra[@]}"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=karuvel-$version-x86_64
