@@ -153,6 +153,14 @@ fi
 check "the Debian root was made" [ "$status" -eq 0 ]
 [ "$status" -eq 0 ] || { finish bundle; exit 1; }
 
+# The player's commands see /proc in a mount namespace of their own.
+if ! unshare --mount --fork /bin/sh -c 'mount -t proc proc "$0/proc"' "$root" 2>"$work/unshare.log"; then
+  echo "skipped: /proc cannot be mounted in a mount namespace here (a container without CAP_SYS_ADMIN?):"
+  sed 's/^/      /' "$work/unshare.log"
+  finish bundle >/dev/null || exit 1
+  exit 77
+fi
+
 found_in_root() {
   find "$root/usr" "$root/etc" \( -name 'libQt6*' -o -name 'libicu*' -o -name 'ipag*.ttf' \) -print -quit
 }
@@ -177,9 +185,26 @@ as_player() {
   unshare --mount --fork /bin/sh -c 'mount -t proc proc "$0/proc" && exec chroot --userspec=player:player "$0" "$@"' \
     "$root" /usr/bin/env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
 }
-program=$home/$name/bin/karuvel
+# A folder whose name holds a blank, as the desktop entry must quote.
+games="$home/My Games"
+unpacked_folder="$games/$name"
+program=$unpacked_folder/bin/karuvel
 check "the player unpacks the bundle in the home" \
-  as_player tar -xzf "$inside/$name.tar.gz" -C "$home"
+  as_player sh -c 'mkdir -p "$1" && tar -xzf "$2" -C "$1"' _ "$games" "$inside/$name.tar.gz"
+
+# What the bundle leaves to the system is all in a desktop's root: every
+# library and plugin finds what it links (in lib/, as the program's RPATH
+# gives it to them, or in the root).
+unresolved_libraries() {
+  as_player sh -c 'cd "$1" && for f in bin/karuvel $(find lib plugins -name "*.so*" -type f); do
+      LD_LIBRARY_PATH="$1/lib" ldd "$f" | sed -n "s|^\t\(.*\) => not found|$f: \1|p"; done' _ "$unpacked_folder"
+}
+links_resolve() {
+  local missing
+  missing=$(unresolved_libraries)
+  [ -z "$missing" ] || { sed 's/^/      /' <<<"$missing"; return 1; }
+}
+check "every library and plugin of the bundle finds what it links" links_resolve
 
 output_has() {
   local expected=$1
@@ -236,6 +261,7 @@ for _ in $(seq 200); do
   [ -s "$work/display" ] && break
   sleep 0.05
 done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start:"; sed 's/^/      /' "$work/xvfb.log"; exit 1; }
 display=:$(head -n 1 "$work/display")
 # The main window is shown only once the demo data's 150 slots were read;
 # an error box would come alone.
@@ -258,16 +284,17 @@ check "on the host's Xvfb the window opens on the demo data" window_on_xvfb
 # install.sh writes into the home only.
 entry=$run/home/.local/share/applications/karuvel.desktop
 touch "$work/before-install"
-check "install.sh --user writes the desktop entry" output_has "registered" as_player "$home/$name/install.sh" --user
+check "install.sh --user writes the desktop entry" output_has "registered" as_player "$unpacked_folder/install.sh" --user
 check "the entry passes desktop-file-validate" desktop_entry_is_valid "$entry"
-check "the entry starts the unpacked program" grep -qxF "Exec=$program" "$entry"
+check "the entry starts the unpacked program, quoted" grep -qxF "Exec=\"$program\"" "$entry"
+check "and TryExec names it" grep -qxF "TryExec=$program" "$entry"
 check "the icon is in ~/.local/share/icons" [ -f "$run/home/.local/share/icons/hicolor/scalable/apps/karuvel.svg" ]
 written_outside_home() {
   find "$root" -xdev -newer "$work/before-install" -not -type d -not -path "$run/home/*" -print -quit
 }
 check "nothing was written outside the home" [ -z "$(written_outside_home)" ]
 uninstall_removes_them() {
-  as_player "$home/$name/install.sh" --uninstall >/dev/null &&
+  as_player "$unpacked_folder/install.sh" --uninstall >/dev/null &&
     [ ! -e "$entry" ] && [ -z "$(find "$run/home/.local/share/icons" -type f)" ]
 }
 check "install.sh --uninstall takes the entry and the icons out again" uninstall_removes_them
