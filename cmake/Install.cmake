@@ -16,6 +16,9 @@
 #   <prefix>/share/lintian/overrides/karuvel
 #   <prefix>/share/...                       as below
 #
+# With KARUVEL_BUNDLE (scripts/bundle.sh): the system layout in one folder,
+# with Qt, ICU and the fonts; see Bundle.cmake.
+#
 # Both:
 #
 #   <prefix>/share/applications/karuvel.desktop
@@ -51,6 +54,10 @@ install(FILES ${KARUVEL_PACKAGING_DIR}/icons/karuvel.svg
 if(KARUVEL_SYSTEM_INSTALL)
   install(TARGETS karuvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${KARUVEL_PACKAGING_DIR}/San11.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/karuvel)
+  if(KARUVEL_BUNDLE)
+    include(${CMAKE_CURRENT_LIST_DIR}/Bundle.cmake)
+    return()
+  endif()
 
   # The program's place is fixed when configuring, so the entry is written
   # now and installed as it is.

@@ -17,6 +17,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <cstdio>
 
 namespace karuvel {
@@ -48,6 +51,22 @@ std::optional<QString> SettleConfigFolder(const char* argv0, QString* error) {
   return folder;
 }
 
+// A bundle carries the IPA Gothic faces beside its San11.ini template, for a
+// system that has neither of them.
+void AddBundledFaces(const char* argv0) {
+  if (QFontDatabase::hasFamily(QStringLiteral("IPAGothic")) &&
+      QFontDatabase::hasFamily(QStringLiteral("IPAPGothic"))) {
+    return;
+  }
+  QString error;
+  const std::optional<QString> programFolder = ProgramFolderPath(argv0, &error);
+  if (!programFolder) return;
+  const QDir fonts(QFileInfo(ConfigTemplatePath(*programFolder)).dir().filePath(QStringLiteral("fonts")));
+  for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name)) {
+    QFontDatabase::addApplicationFont(fonts.filePath(name));
+  }
+}
+
 int RunWindow(int argc, char** argv) {
   // Before the application object: fontconfig reads its configuration once,
   // and the event loop is chosen.
@@ -56,6 +75,7 @@ int RunWindow(int argc, char** argv) {
   QApplication app(argc, argv);
   QString untranslated;
   if (!InstallQtJapanese(&untranslated)) WriteTo(stderr, untranslated + u'\n');
+  if (BuiltConfigPlacement() == ConfigPlacement::UserConfigFolder) AddBundledFaces(argv[0]);
 
   ProgramState state;
   frmMain form;

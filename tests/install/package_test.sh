@@ -56,6 +56,13 @@ root="$work/root"
 dpkg -x "$deb" "$root"
 program="$root/usr/bin/karuvel"
 template="$root/usr/share/karuvel/San11.ini"
+copyright_states_licences() {
+  local file=$root/usr/share/doc/karuvel/copyright
+  grep -qxF "License: GPL-3+" "$file" && grep -qxF "Files: qtbase_ja.qm" "$file" &&
+    grep -qxF "License: GPL-3 with Qt-1.0 exception" "$file"
+}
+check "the copyright file says GPL-3+ and names Qt's translation built into the program" \
+  copyright_states_licences
 check "the template is the packaged San11.ini" cmp -s "$template" "$source_dir/packaging/San11.ini"
 check "the packaged metainfo and its desktop entry pass appstreamcli validate-tree" \
   metainfo_tree_is_valid "$root"
