@@ -36,6 +36,13 @@
 # drift from one moment to the next cancels; the table shows the median of
 # each ratio over the rounds, beside the median times.
 #
+# Commands without a window. startup_headless starts the program's
+# --export-csv, --import-csv (of an unchanged table, and of one with one cell
+# changed) and --version, each beside its yardstick in the same round: a
+# floor program without Qt that reads and writes the same files with the
+# same fsync-and-rename safety (startup_floor), and for --version a program
+# on Qt Core alone (startup_qtcore). The ratios are taken within the round.
+#
 # Commands. Every Google Benchmark program in bench/ (any bench/*.cpp but the
 # start-up programs) runs once; each benchmark row reports the counters
 # p50_ms, p99_ms and max_ms, and target_ms, the most its p99 may take
@@ -53,7 +60,7 @@ runs=${KARUVEL_BENCH_RUNS:-30}
 
 "$root/scripts/install-deps.sh" >/dev/null
 "$root/scripts/build.sh" "$build" >/dev/null
-for program in startup_bare startup_limit startup_karuvel; do
+for program in startup_bare startup_limit startup_karuvel startup_floor startup_qtcore startup_headless; do
   [ -x "$build/bench/$program" ] || { echo "bench: $build/bench/$program was not built" >&2; exit 1; }
 done
 command_programs=()
@@ -151,6 +158,13 @@ if [ "${KARUVEL_BENCH_CALLGRIND:-0}" = 1 ] && command -v valgrind >/dev/null; th
   limit_instructions=$(instructions limit)
 fi
 
+# The commands that need no window, side by side with their floors, the
+# data folder on the disk as the table round trip's.
+mkdir -p "$work/headless"
+cp -r "$work/demo/data" "$work/headless/data"
+"$build/bench/startup_headless" "$build/src/karuvel" "$build/bench/startup_floor" \
+  "$build/bench/startup_qtcore" "$work/headless/data" "$work/headless" "$runs" >"$work/headless.txt"
+
 : >"$work/commands.csv"
 for program in "${command_programs[@]}"; do
   "$program" --benchmark_format=csv ${KARUVEL_BENCH_FILTER:+--benchmark_filter="$KARUVEL_BENCH_FILTER"} \
@@ -176,6 +190,7 @@ done
       'BEGIN { printf "%-36s %8.1f MiB  (PSS %.1f MiB, peak %.1f MiB)\n", "RSS at first paint, " n, r / 1024, p / 1024, m / 1024 }'
   done
   awk -v d="$(difference editor limit 2)" -v p="$(difference editor limit 3)" 'BEGIN { d /= 1024; printf "%-36s %8.1f MiB  <= 2.5 MiB %s (PSS %+.1f MiB)\n", "RSS at first paint, editor - limit", d, (d <= 2.5 ? "met" : "MISSED"), p / 1024 }'
+  cat "$work/headless.txt"
   # Google Benchmark's CSV, one header per program: the name first, the
   # counters last, in the order of the header.
   awk -F, '
