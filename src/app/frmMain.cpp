@@ -1,7 +1,7 @@
 #include "app/frmMain.h"
 
 #include "app/Layout.h"
-#include "app/karuvel-32.xpm"
+#include "app/KaruvelIcon32.h"
 #include "app/Captions.h"
 #include "platform/widgets/KeyState.h"
 #include "widgets/Backdrop.h"
@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
@@ -83,10 +84,13 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFont(ProgramFont(Typeface::PGothic, 8.25, false));
-  // The character for officer in white on a deep red seal, 32 x 32 in 256
-  // colours; packaging/icons holds the same picture for the desktop. Made
-  // from compiled-in pixels, it costs no image reader and no plugin.
-  setWindowIcon(QIcon(QPixmap(kKaruvelIcon32)));
+  // The character for officer in white on a deep red seal, 32 x 32;
+  // packaging/icons holds the same picture for the desktop. Ready pixels: no
+  // image reader, no plugin, nothing to decode.
+  setWindowIcon(QIcon(QPixmap::fromImage(
+      QImage(reinterpret_cast<const uchar*>(kKaruvelIcon32), kKaruvelIconSize, kKaruvelIconSize,
+             kKaruvelIconSize * int(sizeof(kKaruvelIcon32[0])),
+             QImage::Format_ARGB32_Premultiplied))));
 
   QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   const double dpi = screen->logicalDotsPerInch();
