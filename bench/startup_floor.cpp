@@ -53,8 +53,8 @@ bool Replace(const std::string& path, const std::string& bytes) {
   const std::string temporary = path + ".tmp";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) &&
-                       ::fsync(fd) == 0;
+  const bool written =
+      ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
   ::close(fd);
   return written && ::rename(temporary.c_str(), path.c_str()) == 0 && SyncFolderOf(path);
 }
@@ -62,8 +62,8 @@ bool Replace(const std::string& path, const std::string& bytes) {
 bool WriteInPlace(const char* path, long offset, const std::string& bytes) {
   const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool written = ::pwrite(fd, bytes.data(), bytes.size(), offset) == ssize_t(bytes.size()) &&
-                       ::fsync(fd) == 0;
+  const bool written =
+      ::pwrite(fd, bytes.data(), bytes.size(), offset) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
   ::close(fd);
   return written;
 }

@@ -81,7 +81,8 @@ std::string WithOneCellChanged(const std::string& table, const std::string& name
   }
   const size_t end = table.find_first_of(",\r\n", at);
   const int value = std::atoi(table.substr(at, end - at).c_str());
-  return table.substr(0, at) + std::to_string(value > 1 ? value - 1 : value + 1) + table.substr(end);
+  return table.substr(0, at) + std::to_string(value > 1 ? value - 1 : value + 1) +
+         table.substr(end);
 }
 
 double Median(std::vector<double> values) {
@@ -126,15 +127,30 @@ int main(int argc, char** argv) {
   WriteFile(changed, WithOneCellChanged(ReadFile(table), "統率"));
 
   std::vector<Pair> pairs = {
-      {"--export-csv", "floor",
+      {"--export-csv",
+       "floor",
        {karuvel, "--export-csv", work + "/editor.csv", "--data-folder", folder},
-       {floor, "export", data, table, work + "/floor.csv"}, false, {}, {}, {}},
-      {"--import-csv, unchanged", "floor",
+       {floor, "export", data, table, work + "/floor.csv"},
+       false,
+       {},
+       {},
+       {}},
+      {"--import-csv, unchanged",
+       "floor",
        {karuvel, "--import-csv", table, "--data-folder", folder},
-       {floor, "read", data, table}, false, {}, {}, {}},
-      {"--import-csv, one change", "floor",
+       {floor, "read", data, table},
+       false,
+       {},
+       {},
+       {}},
+      {"--import-csv, one change",
+       "floor",
        {karuvel, "--import-csv", changed, "--data-folder", folder},
-       {floor, "write", data, changed, "1"}, true, {}, {}, {}},
+       {floor, "write", data, changed, "1"},
+       true,
+       {},
+       {},
+       {}},
       {"--version", "Qt Core start", {karuvel, "--version"}, {qtcore}, false, {}, {}, {}},
   };
   auto run = [&](const Command& command, bool restore) {

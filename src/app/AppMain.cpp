@@ -85,8 +85,8 @@ WindowEntry LoadWindow(const char* argv0, QString* error) {
   library.setLoadHints(QLibrary::PreventUnloadHint);
   const auto entry = reinterpret_cast<WindowEntry>(library.resolve(kWindowEntryName));
   if (entry == nullptr) {
-    *error = QStringLiteral("karuvel: ウィンドウの部品を読み込めません : %1")
-                 .arg(library.errorString());
+    *error =
+        QStringLiteral("karuvel: ウィンドウの部品を読み込めません : %1").arg(library.errorString());
   }
   return entry;
 }

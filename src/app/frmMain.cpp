@@ -1,17 +1,17 @@
 #include "app/frmMain.h"
 
-#include "app/Layout.h"
-#include "app/KaruvelIcon32.h"
 #include "app/Captions.h"
+#include "app/KaruvelIcon32.h"
+#include "app/Layout.h"
 #include "platform/widgets/KeyState.h"
 #include "widgets/Backdrop.h"
 #include "widgets/Fonts.h"
-#include "widgets/Style.h"
 #include "widgets/Frame.h"
 #include "widgets/Line.h"
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/Style.h"
 #include "widgets/TextBox.h"
 
 #include <QAction>
@@ -19,9 +19,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -87,10 +87,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   // The character for officer in white on a deep red seal, 32 x 32;
   // packaging/icons holds the same picture for the desktop. Ready pixels: no
   // image reader, no plugin, nothing to decode.
-  setWindowIcon(QIcon(QPixmap::fromImage(
-      QImage(reinterpret_cast<const uchar*>(kKaruvelIcon32), kKaruvelIconSize, kKaruvelIconSize,
-             kKaruvelIconSize * int(sizeof(kKaruvelIcon32[0])),
-             QImage::Format_ARGB32_Premultiplied))));
+  setWindowIcon(QIcon(QPixmap::fromImage(QImage(
+      reinterpret_cast<const uchar*>(kKaruvelIcon32), kKaruvelIconSize, kKaruvelIconSize,
+      kKaruvelIconSize * int(sizeof(kKaruvelIcon32[0])), QImage::Format_ARGB32_Premultiplied))));
 
   QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   const double dpi = screen->logicalDotsPerInch();
@@ -190,8 +189,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     event->ignore();
     return true;
   }
-  const bool keyEvent =
-      event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+  const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
   if (watched == watchedWindow_ && keyEvent) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24) {
