@@ -48,6 +48,32 @@ class FirstPaint : public QObject {
   bool painted_ = false;
 };
 
+// With KARUVEL_BENCH_MEMORY_MAP set: at the first paint, the resident and
+// proportional KiB of every mapping, by file (anonymous memory under
+// "[anon]"), on standard error.
+inline void PrintMemoryMap() {
+  std::ifstream smaps("/proc/self/smaps");
+  std::map<std::string, std::pair<long, long>> kib;  // resident, proportional
+  std::string line;
+  std::string mapping;
+  while (std::getline(smaps, line)) {
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    long value = 0;
+    if (first == "Rss:" && fields >> value) kib[mapping].first += value;
+    if (first == "Pss:" && fields >> value) kib[mapping].second += value;
+    if (first.find('-') != std::string::npos && first.back() != ':') {
+      std::string permissions, offset, device, inode, path;
+      fields >> permissions >> offset >> device >> inode >> path;
+      mapping = path.empty() ? "[anon]" : path;
+    }
+  }
+  for (const auto& [path, sizes] : kib) {
+    std::fprintf(stderr, "%8ld %8ld KiB %s\n", sizes.first, sizes.second, path.c_str());
+  }
+}
+
 // With KARUVEL_BENCH_ACCESSIBLE=1, accessibility is on from the start, as
 // when a screen reader listens: every widget gets its accessible interface
 // and reports its changes. Call after the application object exists.
@@ -75,39 +101,13 @@ inline void PrintShownNow() {
   clock_gettime(CLOCK_REALTIME, &now);
   std::printf("shown_ns=%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
   PrintMemoryNow();
-}
-
-// With KARUVEL_BENCH_MEMORY_MAP set: the resident KiB of every mapping, by
-// file (anonymous memory under "[anon]"), on standard error.
-inline void PrintMemoryMap() {
-  std::ifstream smaps("/proc/self/smaps");
-  std::map<std::string, long> residentKiB;
-  std::string line;
-  std::string mapping;
-  while (std::getline(smaps, line)) {
-    std::istringstream fields(line);
-    std::string first;
-    fields >> first;
-    if (first == "Rss:") {
-      long kib = 0;
-      fields >> kib;
-      residentKiB[mapping] += kib;
-    } else if (first.find('-') != std::string::npos && first.back() != ':') {
-      std::string permissions, offset, device, inode, path;
-      fields >> permissions >> offset >> device >> inode >> path;
-      mapping = path.empty() ? "[anon]" : path;
-    }
-  }
-  for (const auto& [path, kib] : residentKiB) {
-    if (kib >= 64) std::fprintf(stderr, "%8ld KiB %s\n", kib, path.c_str());
-  }
+  if (std::getenv("KARUVEL_BENCH_MEMORY_MAP") != nullptr) PrintMemoryMap();
 }
 
 inline void PrintPeakMemory() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("maxrss_kib=%ld\n", usage.ru_maxrss);  // Linux gives KiB
-  if (std::getenv("KARUVEL_BENCH_MEMORY_MAP") != nullptr) PrintMemoryMap();
 }
 
 }  // namespace karuvel::bench
