@@ -171,7 +171,7 @@ void Search(benchmark::State& st, bool cold) {
     return;
   }
   if (cold && qEnvironmentVariable("KARUVEL_BENCH_DROP_CACHES") != QStringLiteral("1")) {
-    st.SkipWithError("cold cache: not asked for (KARUVEL_BENCH_DROP_CACHES=1, as root)");
+    st.SkipWithError("cold cache: not asked for (KARUVEL_BENCH_DROP_CACHES=1 as root)");
     return;
   }
   if (cold && !DropCaches()) {

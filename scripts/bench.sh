@@ -197,6 +197,10 @@ done
     /^name,/ { delete column; for (i = 1; i <= NF; i++) column[$i] = i; next }
     ("name" in column) && NF > 5 {
       name = $1; gsub(/"/, "", name); sub(/\/iterations:.*/, "", name)
+      if (("error_occurred" in column) && $column["error_occurred"] == "true") {
+        message = $column["error_message"]; gsub(/"/, "", message)
+        printf "%-36s %12s  skipped: %s\n", name, "-", message; next
+      }
       p99 = $column["\"p99_ms\""] + 0; p50 = $column["\"p50_ms\""] + 0
       target = ("\"target_ms\"" in column && $column["\"target_ms\""] != "") ? $column["\"target_ms\""] + 0 : 2
       if (target == 0) { printf "%-36s %9.3f ms  for reference (p50 %.3f ms)\n", name " p99", p99, p50; next }
