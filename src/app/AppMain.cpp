@@ -47,7 +47,7 @@ namespace {
 // A command that needs no window: the exit status, its lines for stdout and
 // stderr in `output`. `configFolder` holds San11.ini and the name file.
 using HeadlessRun = int (*)(const CommandLine& command, const QString& configFolder,
-                            TableCliOutput& output);
+                            CommandOutput& output);
 
 struct HeadlessCommand {
   CommandLine::Action action;
@@ -68,7 +68,7 @@ int RunHeadless(HeadlessRun run, const CommandLine& command, int argc, char** ar
     WriteTo(stderr, folderError + u'\n');
     return 1;
   }
-  TableCliOutput output;
+  CommandOutput output;
   const int status = run(command, *configFolder, output);
   for (const QString& line : output.out) WriteTo(stdout, line + u'\n');
   for (const QString& line : output.err) WriteTo(stderr, line + u'\n');

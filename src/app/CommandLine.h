@@ -16,6 +16,12 @@ namespace karuvel {
 // The exit status of a command line that cannot be used.
 constexpr int kCommandLineExitStatus = 2;
 
+// What a command that needs no window says: its lines for stdout and stderr.
+struct CommandOutput {
+  QStringList out;
+  QStringList err;
+};
+
 struct CommandLine {
   enum class Action {
     OpenWindow,  // the editor's window
