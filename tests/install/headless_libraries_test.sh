@@ -6,7 +6,9 @@
 # trace (LD_DEBUG=files), which names every library the process loads, and
 # must load neither Qt Gui nor Qt Widgets nor the window's library, with a
 # display there or not. The window's own start, traced the same way, loads
-# all three: the trace sees them when they come.
+# all three: the trace sees them when they come. Without the window's
+# library, the table commands still run and a window's start says what is
+# missing.
 set -uo pipefail
 program=$1
 demodata=$2
@@ -75,4 +77,15 @@ headless_case "--import-csv" 0 "$work/demo" -- --import-csv "$table"
 headless_case "--export-csv with --data-folder" 0 "$work/empty" -- --export-csv "$table" --data-folder "$work/demo/data"
 check "the window's start loads Qt Gui, Qt Widgets and the window's library" \
   runs_with_window 1 "$work/empty" QT_QPA_PLATFORM=offscreen --
+
+mkdir "$work/alone"
+cp "$program" "$work/alone/"
+check "without the window's library --export-csv still runs" \
+  runs_without_window 0 "$work/alone" -- --export-csv "$work/alone.csv" --data-folder "$work/demo/data"
+says_library_missing() {
+  traced 1 "$work/alone" QT_QPA_PLATFORM=offscreen -- &&
+    grep -qF "karuvel: ウィンドウの部品を読み込めません : " "$work/err" &&
+    ! grep -qE 'libQt6Gui|libQt6Widgets' "$work/loaded"
+}
+check "without it a window's start says so and ends with 1" says_library_missing
 finish headless_libraries
