@@ -21,6 +21,9 @@ set(karuvel_bundle_plugins plugins)
 # holds for the libraries it loads and for the plugins' own libraries.
 set_target_properties(karuvel PROPERTIES INSTALL_RPATH "$ORIGIN/../${karuvel_bundle_lib}")
 target_link_options(karuvel PRIVATE LINKER:--disable-new-dtags)
+# The window's library lies in lib/karuvel/ and links the libraries in lib/.
+set_target_properties(karuvel_window PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+target_link_options(karuvel_window PRIVATE LINKER:--disable-new-dtags)
 
 # The Qt plugins the bundle carries: display servers (xcb, Wayland, offscreen
 # for the command line), the input methods Debian builds for Qt 6, and what
@@ -80,7 +83,7 @@ set(karuvel_system_regex "^(.*/)?(${karuvel_system_regex})\\.so(\\.[0-9]+)*$")
 install(CODE "
   file(GET_RUNTIME_DEPENDENCIES
     EXECUTABLES \"$<TARGET_FILE:karuvel>\"
-    MODULES ${karuvel_plugin_files}
+    MODULES \"$<TARGET_FILE:karuvel_window>\" ${karuvel_plugin_files}
     RESOLVED_DEPENDENCIES_VAR karuvel_libraries
     UNRESOLVED_DEPENDENCIES_VAR karuvel_unresolved
     POST_EXCLUDE_REGEXES \"${karuvel_system_regex}\")

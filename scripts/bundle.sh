@@ -48,6 +48,7 @@ fonts=$(sed -n 's/^KARUVEL_IPA_FONT_DIR:PATH=//p' "$build/CMakeCache.txt")
   echo qt6-translations-l10n
   (cd "$folder" && find lib plugins share/karuvel/fonts -type f | LC_ALL=C sort) | while read -r file; do
     case "$file" in
+      lib/karuvel/*) continue ;;  # the program's own
       lib/*) source=/usr/lib/x86_64-linux-gnu/${file#lib/} ;;
       plugins/*) source=$qt_plugins/${file#plugins/} ;;
       *) source=$fonts/$(basename "$file") ;;

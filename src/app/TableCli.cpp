@@ -1,7 +1,6 @@
 #include "app/TableCli.h"
 
-#include "app/ProgramFiles.h"
-#include "app/OfficerListMenu.h"
+#include "app/SaveLog.h"
 #include "config/DataFolder.h"
 #include "datafile/Backup.h"
 #include "platform/FileSystem.h"
@@ -40,7 +39,7 @@ std::optional<QString> DataFile(const CommandLine& command, const QString& progr
                        "San11.ini の FILEPATH に書いてください(x_x)"));
     return std::nullopt;
   }
-  std::optional<QString> path = FindDataFile(*folder);
+  std::optional<QString> path = FindFileIgnoreCase(*folder, kDataFileName);
   if (!path) {
     output.err.append(JoinPath(*folder, kDataFileName) + QStringLiteral("が見つかりません(x_x)"));
   }
