@@ -15,10 +15,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -39,9 +37,11 @@ QString WidestKatakana(const QFont& font, int count) {
 
 // Lines the program writes to its log, the longest of each kind.
 const QStringList kLongLogLines{
-    QStringLiteral("ファイルから読み込みました : 鈴木次郎 (鈴木次郎.csv)。保存するまでデータファイルは変わりません"),
-    QStringLiteral("データファイルが見つかりました : /home/deck/.local/share/Steam/steamapps/compatdata/"
-                   "1234560/pfx/drive_c/Program Files/game/SAVE/MakeData.s11"),
+    QStringLiteral("ファイルから読み込みました : 鈴木次郎 "
+                   "(鈴木次郎.csv)。保存するまでデータファイルは変わりません"),
+    QStringLiteral(
+        "データファイルが見つかりました : /home/deck/.local/share/Steam/steamapps/compatdata/"
+        "1234560/pfx/drive_c/Program Files/game/SAVE/MakeData.s11"),
     QStringLiteral("別のドライブやファイルシステムへは移せません(x_x)"),
 };
 
@@ -72,8 +72,7 @@ class TextFitTest : public ::testing::Test {
     if (box == window.txtName[4]) return WidestKatakana(box->font(), 6);
     if (std::find(window.txtName.begin(), window.txtName.end(), box) != window.txtName.end())
       return kFourCharacterName.left(2);
-    if (std::find(window.txtB_Name.begin(), window.txtB_Name.end(), box) !=
-        window.txtB_Name.end())
+    if (std::find(window.txtB_Name.begin(), window.txtB_Name.end(), box) != window.txtB_Name.end())
       return kFourCharacterName;
     return {};
   }
@@ -82,8 +81,12 @@ class TextFitTest : public ::testing::Test {
 };
 
 TEST_F(TextFitTest, EveryTextOfTheWindowShowsWhole) {
-  const std::vector<testing::CutText> cuts =
+  std::vector<testing::CutText> cuts =
       testing::CutTexts(&window, [this](const QLineEdit* box) { return Longest(box); });
+  // A log line may be longer than the log: it reads whole as its tooltip.
+  std::erase_if(cuts, [](const testing::CutText& cut) {
+    return cut.where.startsWith(QStringLiteral("lstMsg row")) && cut.wholeInToolTip;
+  });
   EXPECT_TRUE(cuts.empty()) << testing::Describe(cuts);
 }
 
@@ -119,10 +122,7 @@ TEST_F(TextFitTest, LogLineWiderThanTheLogReadsWhole) {
 
   // Resting the pointer on the line shows it whole.
   const QPoint at = window.lstMsg->visualItemRect(window.lstMsg->item(row)).center();
-  QHelpEvent help(QEvent::ToolTip, at, window.lstMsg->viewport()->mapToGlobal(at));
-  QApplication::sendEvent(window.lstMsg->viewport(), &help);
-  EXPECT_EQ(QToolTip::text().toStdString(), line.toStdString());
-  QToolTip::hideText();
+  EXPECT_EQ(testing::ToolTipAt(window.lstMsg->viewport(), at).toStdString(), line.toStdString());
 
   // Ctrl+C copies the selected line whole.
   QApplication::clipboard()->clear();
@@ -134,11 +134,14 @@ TEST_F(TextFitTest, LogLineWiderThanTheLogReadsWhole) {
 TEST_F(TextFitTest, BoxCutByItsWidthShowsItsTextAsTooltip) {
   // A reading longer than its box shows, in full, where the pointer rests.
   TextBox* reading = window.txtName[3];
+  auto toolTip = [reading] {
+    return testing::ToolTipAt(reading, reading->rect().center()).toStdString();
+  };
   const QString text = QString(40, u'ヴ');
   reading->setText(text);
-  EXPECT_EQ(reading->toolTip().toStdString(), text.toStdString());
+  EXPECT_EQ(toolTip(), text.toStdString());
   reading->setText(QStringLiteral("スズキ"));
-  EXPECT_TRUE(reading->toolTip().isEmpty());
+  EXPECT_EQ(toolTip(), "");
 }
 
 }  // namespace

@@ -2,19 +2,21 @@
 // Whether every text a window or dialog shows fits the room its control
 // gives it, measured in the control's own font: captions of labels, buttons
 // and frames, the text of line edits and drop-down lists, every entry of a
-// list, tree or table and every header section. A text is readable when it
-// fits, or when it is cut only by its control's width and the control (or
-// the entry) shows it whole as its tooltip.
+// list, tree or table and every header section. Each text that does not fit
+// is reported, with whether it is cut only by its control's width and the
+// control (or the entry) shows it whole as its tooltip.
 
 #include "widgets/Style.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,7 +29,6 @@
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTextDocumentFragment>
-#include <QHelpEvent>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -39,17 +40,37 @@ namespace karuvel::testing {
 
 using karuvel::kPaintedAsPushButton;
 
+// Hides the tooltip at once (QToolTip::hideText lets it fade first).
+inline void HideToolTipNow() {
+  QToolTip::hideText();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->inherits("QTipLabel")) widget->hide();
+  }
+}
+
+// The tooltip shown where the pointer rests at `at` on `target`; empty for none.
+inline QString ToolTipAt(QWidget* target, QPoint at) {
+  HideToolTipNow();
+  QHelpEvent event(QEvent::ToolTip, at, target->mapToGlobal(at));
+  QApplication::sendEvent(target, &event);
+  const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+  HideToolTipNow();
+  return shown;
+}
+
 struct CutText {
   QString where;  // the control's object name (or class), and the entry's row
   QString text;
-  qreal width = 0;  // the text's, in logical pixels
-  QRectF room;      // the room inside the control
+  qreal width = 0;              // the text's, in logical pixels
+  QRectF room;                  // the room inside the control
+  bool wholeInToolTip = false;  // cut by the width only, and shown whole as a tooltip
   std::string describe() const {
-    return QStringLiteral("%1 \"%2\": %3 px wide in %4 × %5")
+    return QStringLiteral("%1 \"%2\": %3 px wide in %4 × %5%6")
         .arg(where, text)
         .arg(width, 0, 'f', 1)
         .arg(room.width(), 0, 'f', 1)
         .arg(room.height(), 0, 'f', 1)
+        .arg(wholeInToolTip ? QStringLiteral(", whole as its tooltip") : QString())
         .toStdString();
   }
 };
@@ -79,7 +100,8 @@ inline bool ShownWhole(const QString& text, const QString& toolTip) {
 
 class Measure {
  public:
-  Measure(const LongestText& longest, std::vector<CutText>& cuts) : longest_(longest), cuts_(cuts) {}
+  Measure(const LongestText& longest, std::vector<CutText>& cuts)
+      : longest_(longest), cuts_(cuts) {}
 
   void widget(QWidget* w) {
     if (auto* label = qobject_cast<QLabel*>(w)) return this->label(label);
@@ -95,13 +117,15 @@ class Measure {
   // One line of `text` in `font` within `room`; a text cut by the width
   // only is readable through a tooltip that shows it whole.
   void line(const QString& where, const QString& text, const QFont& font, const QRectF& room,
-            const QString& toolTip = {}) {
+            const std::function<QString()>& toolTip = {}) {
     if (text.isEmpty()) return;
     const QFontMetricsF metrics(font);
     const qreal width = metrics.horizontalAdvance(text);
     const bool tallEnough = metrics.height() <= room.height() + 1;
-    const bool wideEnough = width <= room.width() || ShownWhole(text, toolTip);
-    if (!tallEnough || !wideEnough) cuts_.push_back({where, text, width, room});
+    const bool wideEnough = width <= room.width();
+    if (tallEnough && wideEnough) return;
+    const bool tip = tallEnough && toolTip && ShownWhole(text, toolTip());
+    cuts_.push_back({where, text, width, room, tip});
   }
 
   void label(QLabel* label) {
@@ -109,9 +133,8 @@ class Measure {
     const QString text = label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())
                              ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
                              : label->text();
-    const QRect room =
-        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                       -label->margin());
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                      -label->margin(), -label->margin());
     if (label->wordWrap()) {
       const QRectF needed = QFontMetricsF(label->font())
                                 .boundingRect(QRectF(room.left(), 0, room.width(), 1e6),
@@ -123,7 +146,7 @@ class Measure {
     for (const QString& part : ShownCaption(text).split(u'\n')) {
       QRectF one = room;
       one.setHeight(room.height() / std::max<qsizetype>(1, text.count(u'\n') + 1));
-      line(NameOf(label), part, label->font(), one, label->toolTip());
+      line(NameOf(label), part, label->font(), one, ToolTipOf(label));
     }
   }
 
@@ -134,8 +157,8 @@ class Measure {
     option.text = group->title();
     option.subControls = QStyle::SC_GroupBoxLabel;
     if (group->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
-    const QRect title =
-        group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxLabel, group);
     const QRectF room(title.left(), title.top(), group->width() - title.left(), title.height());
     line(NameOf(group), ShownCaption(group->title()), group->font(), room);
   }
@@ -157,25 +180,28 @@ class Measure {
     if (!button->icon().isNull() && contents == QStyle::SE_PushButtonContents) {
       room.adjust(button->iconSize().width() + 4, 0, 0, 0);
     }
-    line(NameOf(button), ShownCaption(button->text()), button->font(), room, button->toolTip());
+    line(NameOf(button), ShownCaption(button->text()), button->font(), room, ToolTipOf(button));
   }
 
   void lineEdit(QLineEdit* box) {
     const QString text = longest_ ? longest_(box) : QString();
     const QString shown = text.isEmpty() ? box->text() : text;
-    // Measured with the longest text; readable through a tooltip only when
-    // that is the text it shows.
-    const QString toolTip = shown == box->text() ? box->toolTip() : QString();
     QStyleOptionFrame panel;
     panel.initFrom(box);
-    panel.lineWidth = box->hasFrame()
-                          ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, box)
-                          : 0;
+    panel.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, box) : 0;
     QRectF room = box->style()->subElementRect(QStyle::SE_LineEditContents, &panel, box);
     const QMargins margins = box->textMargins();
     // QLineEdit keeps two pixels on either side inside its text margins.
     room.adjust(margins.left() + 2, margins.top(), -margins.right() - 2, -margins.bottom());
-    line(NameOf(box), shown, box->font(), room, toolTip);
+    // Measured with the longest text, which it is given for the tooltip's sake.
+    const QString own = box->text();
+    line(NameOf(box), shown, box->font(), room, [&] {
+      box->setText(shown);
+      const QString tip = ToolTipOf(box)();
+      box->setText(own);
+      return tip;
+    });
   }
 
   void comboBox(QComboBox* combo) {
@@ -242,25 +268,14 @@ class Measure {
         room.setRight(std::min<qreal>(room.right(), viewport.right() + 1 - margin));
         line(QStringLiteral("%1 row %2").arg(NameOf(view)).arg(row) +
                  (column > 0 ? QStringLiteral(" column %1").arg(column) : QString()),
-             option.text, option.font, room, ToolTipOf(view, index, option));
+             option.text, option.font, room,
+             [&] { return ToolTipAt(view->viewport(), rect.center()); });
       }
     }
   }
 
-  // The tooltip the view shows over the entry, as its delegate answers a
-  // pointer resting there.
-  static QString ToolTipOf(QAbstractItemView* view, const QModelIndex& index,
-                           const QStyleOptionViewItem& option) {
-    const QString data = index.data(Qt::ToolTipRole).toString();
-    if (!data.isEmpty()) return data;
-    QAbstractItemDelegate* delegate = view->itemDelegateForIndex(index);
-    if (delegate == nullptr) return {};
-    const QPoint at = option.rect.center();
-    QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
-    if (!delegate->helpEvent(&event, view, option, index)) return {};
-    const QString shown = QToolTip::text();
-    QToolTip::hideText();
-    return shown;
+  static std::function<QString()> ToolTipOf(QWidget* widget) {
+    return [widget] { return ToolTipAt(widget, widget->rect().center()); };
   }
 
   const LongestText& longest_;
@@ -269,8 +284,8 @@ class Measure {
 
 }  // namespace text_fit_detail
 
-// Every text of `root` and of the shown widgets inside it that is not
-// readable whole, in the order the widgets were made.
+// Every text of `root` and of the shown widgets inside it that does not
+// fit, in the order the widgets were made.
 inline std::vector<CutText> CutTexts(QWidget* root, const LongestText& longest = {}) {
   std::vector<CutText> cuts;
   text_fit_detail::Measure measure(longest, cuts);
