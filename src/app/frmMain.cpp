@@ -1,29 +1,32 @@
 #include "app/frmMain.h"
 
+#include "app/Captions.h"
 #include "app/Layout.h"
 #include "app/karuvel-32.xpm"
-#include "app/Captions.h"
 #include "platform/widgets/KeyState.h"
 #include "widgets/Backdrop.h"
 #include "widgets/Fonts.h"
-#include "widgets/Style.h"
 #include "widgets/Frame.h"
 #include "widgets/Line.h"
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/Style.h"
 #include "widgets/TextBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
@@ -90,9 +93,21 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
 
   QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   const double dpi = screen->logicalDotsPerInch();
-  setFixedSize(TwipsToPixels(kClientWidthTwips, dpi), TwipsToPixels(kClientHeightTwips, dpi));
+  scroller_ = new QScrollArea(this);
+  scroller_->setObjectName(QStringLiteral("clientScroller"));
+  scroller_->setFrameShape(QFrame::NoFrame);
+  scroller_->setFocusPolicy(Qt::NoFocus);
+  clientArea = new QWidget;
+  clientArea->setObjectName(QStringLiteral("clientArea"));
+  clientArea->setFixedSize(TwipsToPixels(kClientWidthTwips, dpi),
+                           TwipsToPixels(kClientHeightTwips, dpi));
+  scroller_->setWidget(clientArea);
+  // A control that gains the focus, by key, click or program, comes into view.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && clientArea->isAncestorOf(now)) scrollIntoView(*now);
+  });
 
-  const BuiltControls controls = BuildControls(this, MainWindowLayout(), dpi);
+  const BuiltControls controls = BuildControls(clientArea, MainWindowLayout(), dpi);
   ApplyTabOrder(controls, MainWindowTabOrder());
 
   lstBusyo = Pick<ListBox>(controls, "lstBusyo");
@@ -149,9 +164,52 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   optSeichouGroup = GroupOf(controls, optSeichou[0]);
   optNouryokuGroup = GroupOf(controls, optNouryoku[0]);
 
-  setGeometry(
-      QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+  fitToScreen();
   watchWindowKeys();
+}
+
+void frmMain::scrollIntoView(const QWidget& control) {
+  const QRect there(control.mapTo(clientArea, QPoint(0, 0)), control.size());
+  // Along each side: all of the control, or from its start as much as shows.
+  auto bring = [](QScrollBar* bar, int start, int length, int shown) {
+    if (start < bar->value() || length > shown) {
+      bar->setValue(start);
+    } else if (start + length > bar->value() + shown) {
+      bar->setValue(start + length - shown);
+    }
+  };
+  const QWidget* viewport = scroller_->viewport();
+  bring(scroller_->horizontalScrollBar(), there.left(), there.width(), viewport->width());
+  bring(scroller_->verticalScrollBar(), there.top(), there.height(), viewport->height());
+}
+
+void frmMain::fitToScreen() {
+  QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect available = screen->availableGeometry();
+  // The frame the window manager puts around the window, once it is known;
+  // before that a title bar's height.
+  QMargins frame = frameGeometry().size() != size()
+                       ? QMargins(geometry().left() - frameGeometry().left(),
+                                  geometry().top() - frameGeometry().top(),
+                                  frameGeometry().right() - geometry().right(),
+                                  frameGeometry().bottom() - geometry().bottom())
+                       : QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+  const QSize room = available.size().shrunkBy(frame);
+  const QSize form = clientArea->size();
+  QSize fitted = form.boundedTo(room);
+  if (fitted != form) {
+    // Whichever way it scrolls, the other way keeps room for the scroll bar.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (fitted.width() < form.width())
+      fitted.setHeight(std::min(form.height() + bar, room.height()));
+    if (fitted.height() < form.height())
+      fitted.setWidth(std::min(form.width() + bar, room.width()));
+  }
+  scroller_->setGeometry(QRect(QPoint(0, 0), fitted));
+  setFixedSize(fitted);
+  // Centred on the screen; a window that scrolls keeps its frame on it too.
+  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fitted,
+                                  fitted == form ? available : available.marginsRemoved(frame)));
 }
 
 void frmMain::watchWindowKeys() {
@@ -186,8 +244,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     event->ignore();
     return true;
   }
-  const bool keyEvent =
-      event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+  const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
   if (watched == watchedWindow_ && keyEvent) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24) {
