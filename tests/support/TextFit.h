@@ -5,6 +5,9 @@
 // list, tree or table and every header section. Each text that does not fit
 // is reported, with whether it is cut only by its control's width and the
 // control (or the entry) shows it whole as its tooltip.
+//
+// For a dialog, from inside its event loop (see ModalDialogs.h):
+//   EXPECT_EQ(testing::Describe(testing::CutTexts(dialog)), "");
 
 #include "widgets/Style.h"
 
