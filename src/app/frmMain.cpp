@@ -183,7 +183,7 @@ void frmMain::scrollIntoView(const QWidget& control) {
   bring(scroller_->verticalScrollBar(), there.top(), there.height(), viewport->height());
 }
 
-void frmMain::fitToScreen() {
+void frmMain::fitToScreen(bool centre) {
   QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   const QRect available = screen->availableGeometry();
   // The frame the window manager puts around the window, once it is known;
@@ -207,6 +207,7 @@ void frmMain::fitToScreen() {
   }
   scroller_->setGeometry(QRect(QPoint(0, 0), fitted));
   setFixedSize(fitted);
+  if (!centre) return;
   // Centred on the screen; a window that scrolls keeps its frame on it too.
   setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fitted,
                                   fitted == form ? available : available.marginsRemoved(frame)));
@@ -219,6 +220,8 @@ void frmMain::watchWindowKeys() {
   if (watchedWindow_ != nullptr) watchedWindow_->removeEventFilter(this);
   watchedWindow_ = window;
   window->installEventFilter(this);
+  // Moved to another screen, the window fits that one, where it stands.
+  connect(window, &QWindow::screenChanged, this, [this] { fitToScreen(false); });
 }
 
 void frmMain::showEvent(QShowEvent* event) {

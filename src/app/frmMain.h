@@ -105,8 +105,8 @@ class frmMain : public QWidget, public OfficerControls {
 
  private:
   // Sizes the window to the client area, or to the room the screen has for
-  // it where that is less.
-  void fitToScreen();
+  // it where that is less; and centres it on the screen if asked.
+  void fitToScreen(bool centre = true);
   // Scrolls the form so that all of `control` shows, or from its top-left
   // corner as much as the window holds.
   void scrollIntoView(const QWidget& control);
