@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -120,6 +121,24 @@ TEST_F(DialogTextFitTest, SlotPickerShowsEveryEntryWhole) {
   prompts.PickFromList(QStringLiteral("別の枠に保存"), QStringLiteral("保存先の枠を選んでください"),
                        entries, 0);
   EXPECT_TRUE(seen);
+}
+
+TEST_F(DialogTextFitTest, MessageBoxesShowTheirTextsWhole) {
+  int seen = 0;
+  auto check = [&](QMessageBox* box) {
+    ++seen;
+    EXPECT_EQ(CutTextsOf(box), "");
+    box->reject();
+  };
+  WhenShown<QMessageBox>(check);
+  prompts.AskYesNo(QStringLiteral("Karuvel-s11"),
+                   QStringLiteral("150番目の枠の「鈴木次郎」に上書きしますが、よろしいですか"));
+  WhenShown<QMessageBox>(check);
+  prompts.ShowErrorBox(
+      QStringLiteral("MakeData.s11を指定してください"),
+      QStringLiteral("パスが長すぎます : /home/deck/.local/share/Steam/steamapps/compatdata/"
+                     "1234560/pfx/drive_c/Program Files/game/SAVE/MakeData.s11"));
+  EXPECT_EQ(seen, 2);
 }
 
 }  // namespace

@@ -200,6 +200,7 @@ class Measure {
     // Measured with the longest text, which it is given for the tooltip's sake.
     const QString own = box->text();
     line(NameOf(box), shown, box->font(), room, [&] {
+      if (shown == own) return ToolTipOf(box)();
       box->setText(shown);
       const QString tip = ToolTipOf(box)();
       box->setText(own);
