@@ -205,6 +205,7 @@ void frmMain::fitToScreen(bool centre) {
     if (fitted.height() < form.height())
       fitted.setWidth(std::min(form.width() + bar, room.width()));
   }
+  if (!centre && fitted == size()) return;
   scroller_->setGeometry(QRect(QPoint(0, 0), fitted));
   setFixedSize(fitted);
   if (!centre) return;
@@ -222,6 +223,13 @@ void frmMain::watchWindowKeys() {
   window->installEventFilter(this);
   // Moved to another screen, the window fits that one, where it stands.
   connect(window, &QWindow::screenChanged, this, [this] { fitToScreen(false); });
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+  // The window manager's frame is known once it has framed the window: the
+  // window fits again by the frame it really has.
+  QWidget::moveEvent(event);
+  if (isVisible()) fitToScreen(false);
 }
 
 void frmMain::showEvent(QShowEvent* event) {

@@ -102,6 +102,7 @@ class frmMain : public QWidget, public OfficerControls {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   // Sizes the window to the client area, or to the room the screen has for
