@@ -67,16 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int16_t read = karuvel::ReadNameFile(folder, failures, file);
   // The file is there and readable, so it is never missing.
   KARUVEL_REQUIRE(read == 0 || read == -1);
-  const int16_t result = read != 0 ? read : karuvel::FillNameEntries(file, failures, entries);
+  const int lines = read != 0 ? 0 : karuvel::FillNameEntries(file, entries);
 
-  KARUVEL_REQUIRE(result == 0 || result == -1);
-  KARUVEL_REQUIRE(entries.size() <= 800);
-  KARUVEL_REQUIRE(result != 0 || entries.size() == 800);
+  // A file read gives all 800 entries, whatever lines it has.
+  KARUVEL_REQUIRE(lines >= 0 && lines <= 800);
+  KARUVEL_REQUIRE(entries.size() == (read == 0 ? 800 : 0));
 
   const QString text = karuvel::DecodeCp932(bytes);
   // Enough line ends for 800 lines (a CR ends a line however line ends
-  // are read) and the list is complete.
-  if (text.count(QLatin1Char('\r')) >= 800) KARUVEL_REQUIRE(result == 0);
+  // are read): every one is a line of the file.
+  if (text.count(QLatin1Char('\r')) >= 800) KARUVEL_REQUIRE(lines == 800);
 
   // Every entry is "NNN name": the line's number in three digits, a blank,
   // the line without its trailing blanks and without any line end. The

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ConsolePrompts.h"
 #include "app/MainController.h"
+#include "app/NameFileAdoption.h"
 #include "app/QtJapanese.h"
 #include "app/TableCli.h"
 #include "app/frmMain.h"
@@ -88,7 +89,8 @@ int RunWindow(int argc, char** argv) {
   return app.exec();
 }
 
-// --export-csv and --import-csv need no display and show no window.
+// --export-csv, --import-csv and --install-name-file need no display and
+// show no window.
 int RunTable(const CommandLine& command, int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QString folderError;
@@ -98,7 +100,9 @@ int RunTable(const CommandLine& command, int argc, char** argv) {
     return 1;
   }
   TableCliOutput output;
-  const int status = RunTableCli(command, *configFolder, output);
+  const int status = command.action == CommandLine::Action::InstallNameFile
+                         ? RunNameFileCli(command, *configFolder, output)
+                         : RunTableCli(command, *configFolder, output);
   for (const QString& line : output.out) WriteTo(stdout, line + u'\n');
   for (const QString& line : output.err) WriteTo(stderr, line + u'\n');
   return status;
@@ -121,6 +125,7 @@ int RunKaruvel(int argc, char** argv) {
       return kCommandLineExitStatus;
     case CommandLine::Action::ExportTable:
     case CommandLine::Action::ImportTable:
+    case CommandLine::Action::InstallNameFile:
       return RunTable(command, argc, argv);
     case CommandLine::Action::OpenWindow:
       break;

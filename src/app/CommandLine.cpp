@@ -29,6 +29,7 @@ const QString kExportCsv = QStringLiteral("export-csv");
 const QString kImportCsv = QStringLiteral("import-csv");
 const QString kDryRun = QStringLiteral("dry-run");
 const QString kDataFolder = QStringLiteral("data-folder");
+const QString kInstallNameFile = QStringLiteral("install-name-file");
 
 // The program's own options, in the order the help lists them, then the
 // options QApplication takes from the same command line.
@@ -42,7 +43,12 @@ const std::vector<OptionRow>& Options() {
         {{kImportCsv}, QStringLiteral("FILE"),
          QStringLiteral("表(CSV)の FILE を読み、報告を出して、受け付けた行をデータファイルに"
                         "書き込みます(先にバックアップを作ります)")},
-        {{kDryRun}, {}, QStringLiteral("--import-csv で報告だけを出し、何も書き込みません")},
+        {{kInstallNameFile}, QStringLiteral("FILE"),
+         QStringLiteral("ゲームの武将の名前を1行に1人ずつ書いたテキストの FILE を調べて報告し、"
+                        "名前ファイルとして取り込みます(前のファイルは .bak に残します)")},
+        {{kDryRun}, {},
+         QStringLiteral("--import-csv と --install-name-file で報告だけを出し、"
+                        "何も書き込みません")},
         {{kDataFolder}, QStringLiteral("DIR"),
          QStringLiteral("--export-csv と --import-csv で、San11.ini の代わりに DIR の "
                         "MakeData.s11 を使います")},
@@ -177,7 +183,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 
   // An empty value (a script's unset variable) names no file and no folder:
   // the configured data file must not be used in its place.
-  for (const QString& name : {kExportCsv, kImportCsv, kDataFolder}) {
+  for (const QString& name : {kExportCsv, kImportCsv, kDataFolder, kInstallNameFile}) {
     if (parser.isSet(name) && parser.value(name).isEmpty()) {
       return Refusal(program,
                      QStringLiteral("オプション %1 に値がありません").arg(DashedName(name)));
@@ -188,8 +194,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   if (exporting && importing) {
     return Refusal(program, QStringLiteral("--export-csv と --import-csv は一緒に使えません"));
   }
-  if (parser.isSet(kDryRun) && !importing) {
-    return Refusal(program, QStringLiteral("--dry-run は --import-csv と一緒に使います"));
+  const bool installing = parser.isSet(kInstallNameFile);
+  if (installing && (exporting || importing)) {
+    return Refusal(program, QStringLiteral("--install-name-file は --export-csv や --import-csv と"
+                                           "一緒に使えません"));
+  }
+  if (parser.isSet(kDryRun) && !importing && !installing) {
+    return Refusal(program, QStringLiteral("--dry-run は --import-csv か --install-name-file と"
+                                           "一緒に使います"));
   }
   if (parser.isSet(kDataFolder) && !exporting && !importing) {
     return Refusal(program,
@@ -199,6 +211,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     command.action = exporting ? CommandLine::Action::ExportTable : CommandLine::Action::ImportTable;
     command.tableFile = parser.value(exporting ? kExportCsv : kImportCsv);
     command.dataFolder = parser.value(kDataFolder);
+    command.dryRun = parser.isSet(kDryRun);
+  }
+  if (installing) {
+    command.action = CommandLine::Action::InstallNameFile;
+    command.nameFile = parser.value(kInstallNameFile);
     command.dryRun = parser.isSet(kDryRun);
   }
   return command;

@@ -22,10 +22,12 @@ struct CommandLine {
     Refuse,      // write `text`, one line, to stderr and exit kCommandLineExitStatus
     ExportTable,  // --export-csv: the officers to `tableFile`, no window
     ImportTable,  // --import-csv: `tableFile` into the data file, no window
+    InstallNameFile,  // --install-name-file: `nameFile` as the name file, no window
   };
   Action action = Action::OpenWindow;
   QString text;
   QString tableFile;
+  QString nameFile;
   QString dataFolder;  // --data-folder; empty: the one San11.ini names
   bool dryRun = false;
   // Qt's -platform option was given: the user chose the platform plugin.

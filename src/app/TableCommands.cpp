@@ -1,5 +1,6 @@
 #include "app/TableCommands.h"
 
+#include "app/NameFileAdoption.h"
 #include "app/ProgramFiles.h"
 #include "app/SaveLog.h"
 #include "app/frmMain.h"
@@ -85,6 +86,8 @@ TableCommands::TableCommands(frmMain& form, ProgramState& state, UserPrompts* co
              &TableCommands::SaveIntoAnotherSlot);
   AddCommand(QStringLiteral("バックアップからフォームに戻す"), QKeySequence(Qt::CTRL | Qt::Key_B),
              &TableCommands::RestoreFromBackup);
+  menu_->addSeparator();
+  AddCommand(QStringLiteral("名前ファイルを選ぶ..."), QKeySequence(), &TableCommands::ChooseNameFile);
 
   form_.lstBusyo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(form_.lstBusyo, &QWidget::customContextMenuRequested, this,
@@ -422,6 +425,17 @@ void TableCommands::RestoreFromBackup() {
           "バックアップから戻しました : %1 (%2番目の枠)。保存するまでデータファイルは変わりません")
           .arg(OfficerName(record))
           .arg(slot));
+}
+
+void TableCommands::ChooseNameFile() {
+  QStringList lines;
+  const bool installed = ChooseAndAdoptNameFile(state_, *prompts_, lines);
+  if (!lines.isEmpty()) log_.Append(lines);
+  if (!state_.Failures.LastErrorMessage.isEmpty() ||
+      !state_.Failures.LastFailureDescription.isEmpty()) {
+    log_.ShowLastError();
+  }
+  if (installed) reload_();
 }
 
 }  // namespace karuvel
