@@ -103,6 +103,10 @@ int RunTable(const CommandLine& command, int argc, char** argv) {
   const int status = command.action == CommandLine::Action::InstallNameFile
                          ? RunNameFileCli(command, *configFolder, output)
                          : RunTableCli(command, *configFolder, output);
+  if (!output.outBytes.isEmpty()) {
+    std::fwrite(output.outBytes.constData(), 1, size_t(output.outBytes.size()), stdout);
+    std::fflush(stdout);
+  }
   for (const QString& line : output.out) WriteTo(stdout, line + u'\n');
   for (const QString& line : output.err) WriteTo(stderr, line + u'\n');
   return status;

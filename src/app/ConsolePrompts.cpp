@@ -71,6 +71,7 @@ FirstStartChoice ConsolePrompts::ShowFirstStart(const FirstStartPage& page) {
   }
   const QString typed = QString::fromLocal8Bit(*line).trimmed();
   FirstStartChoice choice;
+  choice.nameFileShown = page.showsNameFile;
   bool isNumber = false;
   const int number = typed.isEmpty() ? 1 : typed.toInt(&isNumber);
   if (typed.isEmpty() || isNumber) {

@@ -40,14 +40,15 @@ int16_t PlanNameFile(const QString& programFolder, const QString& source, Failur
 }
 
 NameFileAdoption AdoptNameFile(ProgramState& state, UserPrompts& prompts, const QString& source,
-                               QStringList& logLines) {
+                               QStringList& logLines, bool alreadyChosen) {
   NameFilePlan plan;
   if (PlanNameFile(state.ProgramFolder, source, state.Failures, plan) != 0) {
     return NameFileAdoption::Failed;
   }
   const QString title = kChooseNameFileTitle + QStringLiteral(" : ") + QFileInfo(source).fileName();
+  if (alreadyChosen) logLines << plan.check.report;
   if (!plan.check.accepted) {
-    prompts.ShowReport(title, plan.check.refusal, plan.check.report, false);
+    if (!alreadyChosen) prompts.ShowReport(title, plan.check.refusal, plan.check.report, false);
     state.Failures.LastErrorMessage =
         QStringLiteral("名前ファイルを取り込みませんでした : %1(x_x)").arg(plan.check.refusal);
     return NameFileAdoption::Refused;
@@ -56,7 +57,8 @@ NameFileAdoption AdoptNameFile(ProgramState& state, UserPrompts& prompts, const 
     logLines << QStringLiteral("名前ファイル %1 はすでに同じ内容です").arg(plan.target.path);
     return NameFileAdoption::Unchanged;
   }
-  if (!prompts.ShowReport(title,
+  if (!alreadyChosen &&
+      !prompts.ShowReport(title,
                           QStringLiteral("この名前ファイルを %1 に取り込みます。").arg(plan.target.path),
                           plan.check.report, true)) {
     return NameFileAdoption::Declined;

@@ -32,10 +32,12 @@ int16_t PlanNameFile(const QString& programFolder, const QString& source, Failur
 enum class NameFileAdoption { Installed, Unchanged, Declined, Refused, Failed };
 
 // Plans, shows the report (OK goes on), asks before replacing an existing
-// name file, installs. What happened goes to `logLines`; a failure leaves
-// its text in state.Failures.
+// name file, installs. What happened goes to `logLines`; a failure or a
+// refusal leaves its text in state.Failures. `alreadyChosen` (the first
+// start's page, where the user chose it for a missing name file) puts the
+// report in the log instead of asking.
 NameFileAdoption AdoptNameFile(ProgramState& state, UserPrompts& prompts, const QString& source,
-                               QStringList& logLines);
+                               QStringList& logLines, bool alreadyChosen = false);
 
 // The officer list's "名前ファイルを選ぶ...": a file chosen in the
 // configuration folder, then AdoptNameFile. True when a name file was

@@ -82,15 +82,12 @@ QString AskDataFolderOn(ProgramState& state, UserPrompts& prompts, bool firstSta
     state.Failures.LastErrorMessage = QStringLiteral("ファイルパスの取得が出来ませんでした(x_x)");
     return QString();
   }
-  if (firstStart && nameFile.missing) {
-    // The page said it: no box follows.
-    state.MissingNameFileTold = true;
-    RememberMissingNameFileTold(state.ProgramFolder);
-  }
+  // Told once, at the first start: by the page, or else by the box.
+  state.TellMissingNameFile = firstStart && nameFile.missing && !choice.nameFileShown;
   if (!choice.nameFile.isEmpty()) {
     const FailureState before = state.Failures;
     QStringList lines;
-    if (AdoptNameFile(state, prompts, choice.nameFile, lines) == NameFileAdoption::Failed ||
+    if (AdoptNameFile(state, prompts, choice.nameFile, lines, true) == NameFileAdoption::Failed ||
         !state.Failures.LastErrorMessage.isEmpty()) {
       lines << (state.Failures.LastErrorMessage.isEmpty()
                     ? state.Failures.LastFailureDescription + QStringLiteral("(x_x)")
@@ -226,14 +223,13 @@ int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts) {
   state.TFileName = file.TFileName;
   state.NameFileBytes = file.NameFileBytes;
   if (result != kNameFileMissing) return result;
-  // Told once a folder; later starts and reloads only log it.
-  if (!state.MissingNameFileTold && !MissingNameFileToldBefore(state.ProgramFolder)) {
+  // Told at the first start only; later starts and reloads log it.
+  if (state.TellMissingNameFile) {
     prompts.ShowErrorBox(kErrorBoxTitle,
                          MissingNameFileText(state.NameFileName,
                                              JoinPath(state.ProgramFolder, state.NameFileName)));
-    RememberMissingNameFileTold(state.ProgramFolder);
   }
-  state.MissingNameFileTold = true;
+  state.TellMissingNameFile = false;
   return kNameFileMissing;
 }
 

@@ -67,9 +67,9 @@ int16_t BackupDataFile(ProgramState& state, UserPrompts& prompts, const QString&
                        QStringList& logLines);
 
 // RequireConfigFile, then the name file into NameFileName, TFileName and
-// NameFileBytes. A name file that is not there is told in an error box the
-// first time for this folder (MissingNameFileTold), and gives
-// kNameFileMissing; -1 for any other failure.
+// NameFileBytes. A name file that is not there gives kNameFileMissing, told
+// in an error box at the first start when its page did not say it
+// (TellMissingNameFile); -1 for any other failure.
 int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts);
 
 // LoadNameFile, then the entries 000 to 799 appended to `entries`. A name

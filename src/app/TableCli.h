@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,11 @@ namespace karuvel {
 constexpr int kTableFailedStatus = 1;  // a file could not be read or written
 constexpr int kRowsRefusedStatus = 3;  // the table had rows that were not taken
 
+// A table file named "-" is standard output.
+inline const QString kStandardOutputName = QStringLiteral("-");
+
 struct TableCliOutput {
+  QByteArray outBytes;  // for stdout, before `out`: a table written there
   QStringList out;  // for stdout
   QStringList err;  // for stderr
 };

@@ -41,6 +41,16 @@ QString SlotEntry(int slot, const RecordBytes& record) {
          (IsUsedRecord(record) ? OfficerName(record) : QStringLiteral("(空き)"));
 }
 
+// The first empty slot after `shown`, going round to slot 1; `shown` when
+// every slot is used.
+int FirstEmptySlotAfter(const std::vector<RecordBytes>& records, int shown) {
+  for (int step = 1; step < kSlotCount; ++step) {
+    const int slot = (shown - 1 + step) % kSlotCount + 1;
+    if (!IsUsedRecord(records[size_t(slot - 1)])) return slot;
+  }
+  return shown;
+}
+
 }  // namespace
 
 QStringList WrittenChangeLines(const std::vector<SlotChange>& changes,
@@ -87,7 +97,8 @@ TableCommands::TableCommands(frmMain& form, ProgramState& state, UserPrompts* co
   AddCommand(QStringLiteral("バックアップからフォームに戻す"), QKeySequence(Qt::CTRL | Qt::Key_B),
              &TableCommands::RestoreFromBackup);
   menu_->addSeparator();
-  AddCommand(QStringLiteral("名前ファイルを選ぶ..."), QKeySequence(), &TableCommands::ChooseNameFile);
+  AddCommand(QStringLiteral("名前ファイルを選ぶ..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+             &TableCommands::ChooseNameFile);
 
   form_.lstBusyo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(form_.lstBusyo, &QWidget::customContextMenuRequested, this,
@@ -323,8 +334,13 @@ void TableCommands::ImportOfficerFile() {
           "ファイルから読み込みました : %1 (%2)。保存するまでデータファイルは変わりません")
           .arg(OfficerName(read.officer.record), FileName(tablePath))};
   lines.append(report);
+  // Back into its own slot from beside its own data file, the numbers name
+  // whom they named.
+  const bool ownSlot = read.sourceSlot == slot &&
+                       QFileInfo(tablePath).absolutePath() == QFileInfo(state_.DataFolder).absoluteFilePath();
   const QString relations =
-      NewOfficerRelationsLine(OfficerName(read.officer.record), read.newOfficerRelations);
+      ownSlot ? QString()
+              : NewOfficerRelationsLine(OfficerName(read.officer.record), read.newOfficerRelations);
   if (!relations.isEmpty()) lines.append(relations);
   log_.Append(lines);
 }
@@ -348,7 +364,8 @@ void TableCommands::SaveIntoAnotherSlot() {
   for (int n = 1; n <= kSlotCount; ++n) entries.append(SlotEntry(n, records[size_t(n - 1)]));
   const int picked =
       prompts_->PickFromList(QStringLiteral("別の枠に保存"),
-                             QStringLiteral("保存先の枠を選んでください"), entries, shown - 1);
+                             QStringLiteral("保存先の枠を選んでください"), entries,
+                             FirstEmptySlotAfter(records, shown) - 1);
   if (picked < 0 || picked >= kSlotCount) return;
   const int target = picked + 1;
   RecordBytes record = records[size_t(picked)];

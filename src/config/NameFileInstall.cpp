@@ -51,22 +51,3 @@ int16_t InstallNameFile(const NameFileTarget& target, const QByteArray& storedBy
 
 }  // namespace karuvel
 
-namespace karuvel {
-
-namespace {
-
-const QString kToldMarker = QStringLiteral(".karuvel-name-file-told");
-
-}  // namespace
-
-bool MissingNameFileToldBefore(const QString& programFolder) {
-  return FindFileIgnoreCase(programFolder, kToldMarker).has_value();
-}
-
-void RememberMissingNameFileTold(const QString& programFolder) {
-  QString error;
-  ReplaceFileContents(JoinPath(programFolder, kToldMarker),
-                      QByteArrayLiteral("The box about a missing name file was shown.\n"), &error);
-}
-
-}  // namespace karuvel

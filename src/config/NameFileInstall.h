@@ -33,13 +33,3 @@ int16_t InstallNameFile(const NameFileTarget& target, const QByteArray& storedBy
 
 }  // namespace karuvel
 
-namespace karuvel {
-
-// Whether the box about a missing name file was shown for `programFolder`
-// at an earlier start: it comes once a folder, later starts only log.
-bool MissingNameFileToldBefore(const QString& programFolder);
-// Remembers that it was, in a small file beside "San11.ini"; a folder that
-// cannot be written is simply told again next time.
-void RememberMissingNameFileTold(const QString& programFolder);
-
-}  // namespace karuvel

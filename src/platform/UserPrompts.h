@@ -43,6 +43,7 @@ struct FirstStartPage {
 struct FirstStartChoice {
   QString dataFile;  // the chosen data file's path; empty: cancelled
   QString nameFile;  // a name file to adopt; empty: none
+  bool nameFileShown = false;  // the page showed the name file's state
 };
 
 class UserPrompts {
@@ -78,7 +79,7 @@ class UserPrompts {
   // The first start's page. The default is the open-file dialog alone.
   virtual FirstStartChoice ShowFirstStart(const FirstStartPage& page) {
     return {ShowOpenFileDialog(page.openTitle, page.filterDescription, page.fileName, page.places),
-            {}};
+            {}, false};
   }
 
   // A file dialog for a text file of names (any name) opening in `folder`;

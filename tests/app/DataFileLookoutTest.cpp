@@ -7,6 +7,7 @@
 #include "config/DataFolder.h"
 
 #include "ConfigFixture.h"
+#include "FirstStartPages.h"
 #include "ModalDialogs.h"
 #include "FakeHome.h"
 #include "QtPrinters.h"
@@ -18,7 +19,9 @@
 
 #include <QCursor>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -176,14 +179,47 @@ TEST_F(DataFileLookoutTest, StartUpAsksOnTheFindAndStoresOnlyWhatIsAccepted) {
   }
 }
 
-// The same with Qt's real dialog: it shows the find's folder and name, and
-// Enter takes it.
+// The real first start's page lists every find, the newest selected and
+// said as the Proton prefix of its game, and Enter takes it.
+TEST_F(DataFileLookoutTest, TheRealPageListsTheFindsAndEnterTakesTheNewest) {
+  LayOutAPlayersHome();
+  testing::WriteConfig(program.path(), {QStringLiteral("B_FILENAME=names.txt")});
+  QWidget owner;
+  QtUserPrompts prompts(&owner);
+  bool seen = false;
+  testing::WhenShown<FirstStartDialog>([&](FirstStartDialog* page) {
+    seen = true;
+    auto* finds = page->findChild<QListWidget*>(QStringLiteral("finds"));
+    ASSERT_NE(finds, nullptr);
+    ASSERT_EQ(finds->count(), 3);
+    EXPECT_EQ(finds->currentRow(), 0);
+    EXPECT_TRUE(finds->item(0)->text().startsWith(QStringLiteral("Proton のプレフィックス(アプリID 4242")))
+        << finds->item(0)->text().toStdString();
+    EXPECT_TRUE(finds->item(0)->text().contains(QStringLiteral("大きさが違います (3バイト")));
+    EXPECT_TRUE(finds->item(1)->text().startsWith(QStringLiteral("Steamライブラリ ")));
+    EXPECT_TRUE(finds->item(2)->text().startsWith(QStringLiteral("Wine のプレフィックス ~/.wine")));
+    EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("nameFileState"))
+                    ->text()
+                    .startsWith(QStringLiteral("names.txtが見つかりません。")));
+    QTest::keyClick(finds, Qt::Key_Return);
+  });
+  EXPECT_EQ(GetDataFolder(state, prompts), 0);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(state.DataFolder, protonFolder);
+  std::optional<QString> stored;
+  EXPECT_EQ(ReadStoredDataFolder(program.path(), state.Failures, stored), 0);
+  EXPECT_EQ(stored, std::optional<QString>(protonFolder));
+}
+
+// "他の場所から選ぶ..." opens Qt's real dialog on the find's folder and name,
+// and Enter takes it.
 TEST_F(DataFileLookoutTest, TheRealDialogOpensOnTheFindAndEnterTakesIt) {
   LayOutAPlayersHome();
   testing::WriteConfig(program.path(), {QStringLiteral("B_FILENAME=names.txt")});
   QWidget owner;
   QtUserPrompts prompts(&owner);
   bool seen = false;
+  testing::ElsewhereOnFirstStartPage();
   testing::WhenShown<QFileDialog>([&](QFileDialog* dialog) {
     seen = true;
     EXPECT_EQ(dialog->directory().path(), protonFolder);

@@ -114,6 +114,7 @@ TEST_F(TableCommandsTest, EveryEntryShowsItsShortcut) {
        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
       {QStringLiteral("別の枠に保存..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
       {QStringLiteral("バックアップからフォームに戻す"), QKeySequence(Qt::CTRL | Qt::Key_B)},
+      {QStringLiteral("名前ファイルを選ぶ..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
   };
   for (const auto& [text, keys] : entries) {
     QAction* action = Action(text);
@@ -316,7 +317,14 @@ TEST_F(TableCommandsTest, SaveIntoAnotherSlotPicksAsksForAnOccupiedSlotAndKeepsI
   EXPECT_EQ(prompts.pickLists[0].size(), kSlotCount);
   EXPECT_EQ(prompts.pickLists[0][0], QStringLiteral("001 佐藤一郎"));
   EXPECT_EQ(prompts.pickLists[0][5], QStringLiteral("006 (空き)"));
-  EXPECT_EQ(prompts.pickCurrents[0], 2);
+  // The first empty slot after the shown one is offered first.
+  const int offered = prompts.pickCurrents[0];
+  ASSERT_GT(offered, 2);
+  ASSERT_LE(offered, 5);
+  EXPECT_TRUE(prompts.pickLists[0][offered].endsWith(QStringLiteral("(空き)")));
+  for (int row = 3; row < offered; ++row) {
+    EXPECT_FALSE(prompts.pickLists[0][row].endsWith(QStringLiteral("(空き)"))) << row;
+  }
   EXPECT_EQ(prompts.shown.last().text,
             QStringLiteral("1番目の枠の「佐藤一郎」に上書きしますが、よろしいですか"));
   EXPECT_EQ(ReadBytes(dataPath), original);

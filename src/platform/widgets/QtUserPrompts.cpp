@@ -90,6 +90,7 @@ FirstStartChoice QtUserPrompts::ShowFirstStart(const FirstStartPage& page) {
       owner_);
   if (dialog.exec() != QDialog::Accepted) return {};
   FirstStartChoice choice = dialog.choice();
+  choice.nameFileShown = page.showsNameFile;
   QString refusal;
   const QString checked = CheckedOpenFilePath(choice.dataFile, page.fileName, &refusal);
   if (!refusal.isEmpty()) ShowErrorBox(kProgramBoxTitle, refusal);
