@@ -59,9 +59,9 @@ check "the guides are shipped as they are in docs/" \
   _ "$deb" "$source_dir"
 man_pages_name_the_guides() {
   dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/karuvel.1.gz | gzip -dc |
-    grep -qF /usr/share/doc/karuvel/guide-en.md &&
+    grep -qF '/usr/share/doc/karuvel/guide\-en.md' &&
     dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/ja/man1/karuvel.1.gz | gzip -dc |
-    grep -qF /usr/share/doc/karuvel/guide-ja.md
+    grep -qF '/usr/share/doc/karuvel/guide\-ja.md'
 }
 check "both manual pages name the guides under SEE ALSO" man_pages_name_the_guides
 
