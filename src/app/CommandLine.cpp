@@ -104,18 +104,28 @@ QString HelpText(const QString& program) {
     text += QStringLiteral(
         "  San11.ini       ~/.config/karuvel/ (XDG_CONFIG_HOME があればその下の karuvel/)\n"
         "                  にある設定ファイルです。初めての起動で\n"
-        "                  /usr/share/karuvel/San11.ini から写します。[PATH] の FILEPATH に\n"
+        "                  /usr/share/karuvel/San11.ini からコピーします。[PATH] の FILEPATH に\n"
         "                  データフォルダ、B_FILENAME に名前ファイルの名前を書きます。\n"
         "  名前ファイル    B_FILENAME の名前のファイル (既定は OfficerNames.txt) で、\n"
         "                  San11.ini と同じフォルダに置きます。");
   }
   text += QStringLiteral(
       "ゲームの武将 000〜799 の名前を 1 行に 1 人\n"
-      "                  ずつ、Shift-JIS で 800 行並べたものです。\n"
+      "                  ずつ並べたもので、ゲームのデータから用意します (本体には含まれま\n"
+      "                  せん)。無くても起動でき、名前なしで表示します。UTF-8 かシフトJIS\n"
+      "                  のテキストを --install-name-file か、武将一覧のメニューの\n"
+      "                  「名前ファイルを選ぶ...」で取り込みます。\n"
       "  データフォルダ  MakeData.s11 のあるフォルダです (FILEPATH)。バックアップ\n"
       "                  BackUp_MakeData.s11 もここに作ります。FILEPATH が無いときは\n"
       "                  Steam (Proton)、Wine、Lutris、Heroic、Bottles、PlayOnLinux の\n"
-      "                  フォルダで MakeData.s11 を探してから、ファイルを選ぶ画面を開きます。\n");
+      "                  フォルダで MakeData.s11 を探し、見つかったファイルの一覧を開きます。\n"
+      "\n"
+      "終了コード: 0 完了、1 ファイルを読み書きできない、2 コマンドラインの誤り、\n"
+      "3 受け付けない行があった (表、名前ファイル)\n");
+  if (BuiltConfigPlacement() == ConfigPlacement::UserConfigFolder) {
+    text += QStringLiteral(
+        "詳しい説明: /usr/share/doc/karuvel/guide-ja.md (日本語)、guide-en.md (英語)\n");
+  }
   return text;
 }
 
