@@ -305,6 +305,40 @@ TEST_F(TableCommandsTest, OneOfficerTravelsThroughAFileIntoTheFormOfAnotherSlot)
   }
 }
 
+// An officer's own file, read back into its own slot from beside its own
+// data file, names the same officers with its numbers: no warning. Another
+// slot, or a file from elsewhere, gets the warning.
+TEST_F(TableCommandsTest, RelationsWarningOnlyWhenTheSlotOrTheFileDiffers) {
+  const QString beside = InDir(QStringLiteral("data/yamada.csv"));
+  const QString elsewhere = InDir(QStringLiteral("yamada.csv"));
+  form->lstBusyo->setCurrentRow(2);
+  for (const QString& file : {beside, elsewhere}) {
+    prompts.tableFileAnswers = {file};
+    Choose(QStringLiteral("表示中の武将をファイルに書き出す..."));
+  }
+  const struct {
+    const char* what;
+    QString file;
+    int row;
+    bool warned;
+  } cases[] = {
+      {"own slot, beside its data file", beside, 2, false},
+      {"own slot, a file from elsewhere", elsewhere, 2, true},
+      {"another slot", beside, 5, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->lstBusyo->setCurrentRow(c.row);
+    prompts.tableFileAnswers = {c.file};
+    Choose(QStringLiteral("ファイルから武将をフォームに読み込む..."));
+    EXPECT_EQ(form->txtName[0]->text(), QStringLiteral("山田"));
+    EXPECT_EQ(LogLines().last().contains(QStringLiteral("新武将(850～999)を指す関係 血縁 851")),
+              c.warned)
+        << LogLines().last().toStdString();
+  }
+  EXPECT_EQ(ReadBytes(dataPath), original);
+}
+
 TEST_F(TableCommandsTest, SaveIntoAnotherSlotPicksAsksForAnOccupiedSlotAndKeepsItsOwnBytes) {
   form->lstBusyo->setCurrentRow(2);  // 山田 太郎
   form->txtParam[0]->setText(QStringLiteral("99"));
