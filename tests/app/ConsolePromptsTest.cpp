@@ -45,6 +45,44 @@ class ConsolePromptsTest : public ::testing::Test {
   ConsolePrompts prompts;
 };
 
+// The first start's page: an empty line is Enter (the first find), a number
+// that find, a path that file; a missing name file takes a second line.
+TEST_F(ConsolePromptsTest, LinesOfStandardInputAnswerTheFirstStartPage) {
+  const QString other = InFolder(dir.path(), QStringLiteral("second/MakeData.s11"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("second")));
+  ASSERT_TRUE(WriteBytes(other, "x"));
+  FirstStartPage page;
+  page.title = QStringLiteral("Karuvels11 : はじめての起動");
+  page.fileName = QStringLiteral("MakeData.s11");
+  page.findLines = {QStringLiteral("first"), QStringLiteral("second")};
+  page.findPaths = {dataFile, other};
+  page.showsNameFile = true;
+  page.nameFileMissing = true;
+  page.nameFileText = QStringLiteral("OfficerNames.txtが見つかりません。");
+  const struct {
+    const char* what;
+    QByteArray input;
+    QString dataFile;
+    QString nameFile;
+  } cases[] = {
+      {"Enter", "\n", dataFile, QString()},
+      {"a number and a name file", "2\n/tmp/names.txt\n", other, QStringLiteral("/tmp/names.txt")},
+      {"a path", dataFile.toLocal8Bit() + "\n\n", dataFile, QString()},
+      {"a number no find has", "3\n", QString(), QString()},
+      {"nothing piped", "", QString(), QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString inputFile = InFolder(dir.path(), QStringLiteral("input"));
+    ASSERT_TRUE(WriteBytes(inputFile, c.input));
+    StreamOnFile redirected(STDIN_FILENO, inputFile, O_RDONLY);
+    const FirstStartChoice choice = prompts.ShowFirstStart(page);
+    EXPECT_EQ(choice.dataFile, c.dataFile);
+    EXPECT_EQ(choice.nameFile, c.nameFile);
+    EXPECT_TRUE(choice.nameFileShown || choice.dataFile.isEmpty());
+  }
+}
+
 // A line of standard input answers the dialog as a choice in it would, with
 // the dialog's checks; anything else is a cancelled dialog.
 TEST_F(ConsolePromptsTest, LineOfStandardInputAnswersTheOpenFileDialog) {

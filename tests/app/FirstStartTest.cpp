@@ -179,6 +179,60 @@ TEST_F(FirstStartTest, RealPageEnterThenTheMenuAdoptsANameFile) {
   ExpectNamesShown();
 }
 
+// "選ぶ..." on the real page opens Qt's file dialog for the name file; the
+// file chosen is adopted before the lists are read, so officer 1 comes with
+// the names, and no box follows.
+TEST_F(FirstStartTest, RealPageAdoptsTheNameFileChosenOnIt) {
+  QWidget owner;
+  QtUserPrompts real(&owner);
+  testing::WhenShown<FirstStartDialog>([&](FirstStartDialog* page) {
+    testing::WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+      EXPECT_EQ(dialog->directory().path(), home.home());
+      dialog->selectFile(namesToAdopt);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    page->findChild<QPushButton*>(QStringLiteral("chooseNameFile"))->click();
+    auto* withFile = page->findChild<QRadioButton*>(QStringLiteral("withNameFile"));
+    EXPECT_TRUE(withFile->isChecked());
+    EXPECT_TRUE(withFile->text().endsWith(namesToAdopt));
+    page->findChild<QPushButton*>(QStringLiteral("open"))->click();
+  });
+  bool boxSeen = false;
+  QPointer<QTimer> boxWatch = testing::WhenShown<QMessageBox>([&](QMessageBox* box) {
+    boxSeen = true;
+    box->accept();
+  });
+  const auto started = Start(&real);
+  delete boxWatch.data();
+  ASSERT_TRUE(started.ok) << started.message.toStdString();
+  EXPECT_FALSE(boxSeen);
+  ExpectNamesShown();
+  EXPECT_EQ(LinesStartingWith(QStringLiteral("名前ファイルを取り込みました : ")), 1);
+}
+
+// With nothing found, the page says so and Enter opens the file dialog.
+TEST_F(FirstStartTest, RealPageWithoutFindsOpensTheFileDialogOnEnter) {
+  QFile::remove(protonData);
+  QWidget owner;
+  QtUserPrompts real(&owner);
+  bool dialogSeen = false;
+  testing::WhenShown<FirstStartDialog>([&](FirstStartDialog* page) {
+    EXPECT_NE(page->findChild<QLabel*>(QStringLiteral("noFinds")), nullptr);
+    EXPECT_FALSE(page->findChild<QPushButton*>(QStringLiteral("open"))->isEnabled());
+    EXPECT_TRUE(page->findChild<QPushButton*>(QStringLiteral("elsewhere"))->isDefault());
+    testing::WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+      dialogSeen = true;
+      dialog->reject();
+    });
+    QTest::keyClick(page, Qt::Key_Return);
+    page->reject();
+  });
+  const auto started = Start(&real);
+  EXPECT_FALSE(started.ok);
+  EXPECT_TRUE(dialogSeen);
+  EXPECT_FALSE(QFile::exists(InDir(QStringLiteral("OfficerNames.txt"))));
+}
+
 // Without a display: an empty line on standard input is Enter on the page,
 // and --install-name-file adopts the name file for the reload.
 TEST_F(FirstStartTest, ConsoleEnterThenTheCommandLineAdoptsANameFile) {
