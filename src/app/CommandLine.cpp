@@ -38,18 +38,23 @@ const std::vector<OptionRow>& Options() {
     std::vector<OptionRow> own = {
         {{QStringLiteral("h"), kHelp}, {}, QStringLiteral("この説明を表示して終了します")},
         {{kVersion}, {}, QStringLiteral("版を表示して終了します")},
-        {{kExportCsv}, QStringLiteral("FILE"),
+        {{kExportCsv},
+         QStringLiteral("FILE"),
          QStringLiteral("150枠の武将を表(CSV)として FILE に書き出して終了します")},
-        {{kImportCsv}, QStringLiteral("FILE"),
+        {{kImportCsv},
+         QStringLiteral("FILE"),
          QStringLiteral("表(CSV)の FILE を読み、報告を出して、受け付けた行をデータファイルに"
                         "書き込みます(先にバックアップを作ります)")},
-        {{kInstallNameFile}, QStringLiteral("FILE"),
+        {{kInstallNameFile},
+         QStringLiteral("FILE"),
          QStringLiteral("ゲームの武将の名前を1行に1人ずつ書いたテキストの FILE を調べて報告し、"
                         "名前ファイルとして取り込みます(前のファイルは .bak に残します)")},
-        {{kDryRun}, {},
+        {{kDryRun},
+         {},
          QStringLiteral("--import-csv と --install-name-file で報告だけを出し、"
                         "何も書き込みません")},
-        {{kDataFolder}, QStringLiteral("DIR"),
+        {{kDataFolder},
+         QStringLiteral("DIR"),
          QStringLiteral("--export-csv と --import-csv で、San11.ini の代わりに DIR の "
                         "MakeData.s11 を使います")},
     };

@@ -76,7 +76,8 @@ FirstStartChoice ConsolePrompts::ShowFirstStart(const FirstStartPage& page) {
   const int number = typed.isEmpty() ? 1 : typed.toInt(&isNumber);
   if (typed.isEmpty() || isNumber) {
     if (number < 1 || number > page.findLines.size()) {
-      WriteLine(page.title + QStringLiteral(": %1番の%2はありません").arg(number).arg(page.fileName));
+      WriteLine(page.title +
+                QStringLiteral(": %1番の%2はありません").arg(number).arg(page.fileName));
       return {};
     }
     choice.dataFile = page.findPaths[number - 1];
@@ -94,8 +95,9 @@ FirstStartChoice ConsolePrompts::ShowFirstStart(const FirstStartPage& page) {
   }
   WriteLine(page.title + QStringLiteral(": ") + choice.dataFile);
   if (page.showsNameFile && page.nameFileMissing) {
-    WriteLine(QStringLiteral("名前ファイル : 次の1行にそのパス (選ぶ)、空の行か入力の終わりで"
-                             "名前なしで続けます"));
+    WriteLine(
+        QStringLiteral("名前ファイル : 次の1行にそのパス (選ぶ)、空の行か入力の終わりで"
+                       "名前なしで続けます"));
     const std::optional<QByteArray> nameLine = ReadPipedInputLine();
     choice.nameFile = nameLine ? QString::fromLocal8Bit(*nameLine).trimmed() : QString();
     WriteLine(choice.nameFile.isEmpty() ? QStringLiteral("→ 名前なしで続ける")

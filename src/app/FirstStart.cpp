@@ -16,7 +16,9 @@ QString SizeText(const QString& path) {
   const std::optional<int64_t> length = FileLength(path, &error);
   if (!length) return QStringLiteral("大きさを調べられません");
   if (*length == kFullFileSize) return QStringLiteral("大きさは正常 (%1バイト)").arg(*length);
-  return QStringLiteral("大きさが違います (%1バイト、正常は%2バイト)").arg(*length).arg(kFullFileSize);
+  return QStringLiteral("大きさが違います (%1バイト、正常は%2バイト)")
+      .arg(*length)
+      .arg(kFullFileSize);
 }
 
 }  // namespace
@@ -33,13 +35,14 @@ FirstStartPage MakeFirstStartPage(const std::vector<DataFileFind>& finds,
                                   const NameFileState& nameFile) {
   FirstStartPage page;
   page.title = kErrorBoxTitle + QStringLiteral(" : はじめての起動");
-  page.heading = finds.empty()
-                     ? QStringLiteral("ゲームの%1が見つかりませんでした。"
-                                      "「他の場所から選ぶ...」で選んでください。")
-                           .arg(kDataFileName)
-                     : QStringLiteral("ゲームの%1が見つかりました。編集するファイルを選んで"
-                                      "「開く」を押してください(一番上が最も新しいファイルです)。")
-                           .arg(kDataFileName);
+  page.heading = finds.empty() ? QStringLiteral(
+                                     "ゲームの%1が見つかりませんでした。"
+                                     "「他の場所から選ぶ...」で選んでください。")
+                                     .arg(kDataFileName)
+                               : QStringLiteral(
+                                     "ゲームの%1が見つかりました。編集するファイルを選んで"
+                                     "「開く」を押してください(一番上が最も新しいファイルです)。")
+                                     .arg(kDataFileName);
   for (const DataFileFind& find : finds) {
     page.findLines << FindLine(find, home);
     page.findPaths << find.path;

@@ -22,8 +22,9 @@ QString InstalledLine(const NameFilePlan& plan) {
 }
 
 QString ReplaceQuestion(const NameFilePlan& plan) {
-  return QStringLiteral("名前ファイル %1 を置き換えますが、よろしいですか。"
-                        "前のファイルは %2 に残します")
+  return QStringLiteral(
+             "名前ファイル %1 を置き換えますが、よろしいですか。"
+             "前のファイルは %2 に残します")
       .arg(plan.target.path, plan.target.backupPath);
 }
 
@@ -58,9 +59,9 @@ NameFileAdoption AdoptNameFile(ProgramState& state, UserPrompts& prompts, const 
     return NameFileAdoption::Unchanged;
   }
   if (!alreadyChosen &&
-      !prompts.ShowReport(title,
-                          QStringLiteral("この名前ファイルを %1 に取り込みます。").arg(plan.target.path),
-                          plan.check.report, true)) {
+      !prompts.ShowReport(
+          title, QStringLiteral("この名前ファイルを %1 に取り込みます。").arg(plan.target.path),
+          plan.check.report, true)) {
     return NameFileAdoption::Declined;
   }
   if (plan.target.exists && !prompts.AskYesNo(kChooseNameFileTitle, ReplaceQuestion(plan))) {
@@ -90,8 +91,8 @@ int RunNameFileCli(const CommandLine& command, const QString& programFolder,
   output.out.append(QStringLiteral("名前ファイル : %1").arg(command.nameFile));
   output.out.append(plan.check.report);
   if (!plan.check.accepted) {
-    output.err.append(QStringLiteral("名前ファイルを取り込みませんでした : %1(x_x)")
-                          .arg(plan.check.refusal));
+    output.err.append(
+        QStringLiteral("名前ファイルを取り込みませんでした : %1(x_x)").arg(plan.check.refusal));
     return kRowsRefusedStatus;
   }
   if (NameFileHolds(plan.target, plan.check.storedBytes)) {

@@ -62,8 +62,9 @@ NameFileState FirstStartNameFile(ProgramState& state) {
   ReadConfigValue(state.ProgramFolder, failures, "B_FILENAME", name);
   nameFile.missing = true;
   nameFile.text = MissingNameFileText(name, target.path) +
-                  QStringLiteral("\nゲームの武将(000〜799)の名前を1行に1人ずつ書いたテキスト"
-                                 "ファイルです。無くても編集はできます。");
+                  QStringLiteral(
+                      "\nゲームの武将(000〜799)の名前を1行に1人ずつ書いたテキスト"
+                      "ファイルです。無くても編集はできます。");
   return nameFile;
 }
 
@@ -225,18 +226,18 @@ int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts) {
   if (result != kNameFileMissing) return result;
   // Told at the first start only; later starts and reloads log it.
   if (state.TellMissingNameFile) {
-    prompts.ShowErrorBox(kErrorBoxTitle,
-                         MissingNameFileText(state.NameFileName,
-                                             JoinPath(state.ProgramFolder, state.NameFileName)));
+    prompts.ShowErrorBox(
+        kErrorBoxTitle,
+        MissingNameFileText(state.NameFileName, JoinPath(state.ProgramFolder, state.NameFileName)));
   }
   state.TellMissingNameFile = false;
   return kNameFileMissing;
 }
 
 int16_t FillNameList(ProgramState& state, UserPrompts& prompts, QStringList& entries) {
-  const QString howToAdd =
-      QStringLiteral("名前を1行に1人ずつ書いたテキストファイルを、武将一覧のメニュー(右クリック)"
-                     "の「名前ファイルを選ぶ...」で取り込むと表示されます");
+  const QString howToAdd = QStringLiteral(
+      "名前を1行に1人ずつ書いたテキストファイルを、武将一覧のメニュー(右クリック)"
+      "の「名前ファイルを選ぶ...」で取り込むと表示されます");
   const FailureState before = state.Failures;
   const int16_t loaded = LoadNameFile(state, prompts);
   if (loaded == -1 && !FindConfigFile(state.ProgramFolder)) return -1;
@@ -248,16 +249,16 @@ int16_t FillNameList(ProgramState& state, UserPrompts& prompts, QStringList& ent
     state.Failures = before;
     state.NameFileBytes.clear();
     FillNameEntries({}, entries);
-    state.PendingNotices << QStringLiteral("ゲームの武将(000〜799)の名前は表示されません(%1)。")
-                                    .arg(why) +
-                                howToAdd;
+    state.PendingNotices
+        << QStringLiteral("ゲームの武将(000〜799)の名前は表示されません(%1)。").arg(why) + howToAdd;
     return 0;
   }
   const int lines =
       FillNameEntries({state.NameFileName, state.TFileName, state.NameFileBytes}, entries);
   if (lines < kNameFileLines) {
-    state.PendingNotices << QStringLiteral("名前ファイル%1は%2行だけのため、武将%3〜799の名前は"
-                                           "表示されません。")
+    state.PendingNotices << QStringLiteral(
+                                "名前ファイル%1は%2行だけのため、武将%3〜799の名前は"
+                                "表示されません。")
                                     .arg(state.NameFileName)
                                     .arg(lines)
                                     .arg(FormatThreeDigits(lines)) +

@@ -97,8 +97,8 @@ TableCommands::TableCommands(frmMain& form, ProgramState& state, UserPrompts* co
   AddCommand(QStringLiteral("バックアップからフォームに戻す"), QKeySequence(Qt::CTRL | Qt::Key_B),
              &TableCommands::RestoreFromBackup);
   menu_->addSeparator();
-  AddCommand(QStringLiteral("名前ファイルを選ぶ..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
-             &TableCommands::ChooseNameFile);
+  AddCommand(QStringLiteral("名前ファイルを選ぶ..."),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &TableCommands::ChooseNameFile);
 
   form_.lstBusyo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(form_.lstBusyo, &QWidget::customContextMenuRequested, this,
@@ -336,8 +336,9 @@ void TableCommands::ImportOfficerFile() {
   lines.append(report);
   // Back into its own slot from beside its own data file, the numbers name
   // whom they named.
-  const bool ownSlot = read.sourceSlot == slot &&
-                       QFileInfo(tablePath).absolutePath() == QFileInfo(state_.DataFolder).absoluteFilePath();
+  const bool ownSlot =
+      read.sourceSlot == slot &&
+      QFileInfo(tablePath).absolutePath() == QFileInfo(state_.DataFolder).absoluteFilePath();
   const QString relations =
       ownSlot ? QString()
               : NewOfficerRelationsLine(OfficerName(read.officer.record), read.newOfficerRelations);
@@ -362,10 +363,9 @@ void TableCommands::SaveIntoAnotherSlot() {
   }
   QStringList entries;
   for (int n = 1; n <= kSlotCount; ++n) entries.append(SlotEntry(n, records[size_t(n - 1)]));
-  const int picked =
-      prompts_->PickFromList(QStringLiteral("別の枠に保存"),
-                             QStringLiteral("保存先の枠を選んでください"), entries,
-                             FirstEmptySlotAfter(records, shown) - 1);
+  const int picked = prompts_->PickFromList(QStringLiteral("別の枠に保存"),
+                                            QStringLiteral("保存先の枠を選んでください"), entries,
+                                            FirstEmptySlotAfter(records, shown) - 1);
   if (picked < 0 || picked >= kSlotCount) return;
   const int target = picked + 1;
   RecordBytes record = records[size_t(picked)];

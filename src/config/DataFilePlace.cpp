@@ -15,9 +15,7 @@ QString FromHome(const QString& folder, const QString& home) {
 }
 
 // The folder of `parts` up to (without) index `end`.
-QString Joined(const QStringList& parts, qsizetype end) {
-  return parts.mid(0, end).join(u'/');
-}
+QString Joined(const QStringList& parts, qsizetype end) { return parts.mid(0, end).join(u'/'); }
 
 // The index of the first run of `names` in `parts`, or -1.
 qsizetype IndexOfRun(const QStringList& parts, const QStringList& names) {
@@ -43,12 +41,14 @@ QString DescribeDataFilePlace(const QString& path, const QString& home) {
     return {};
   };
 
-  const qsizetype compat = IndexOfRun(parts, {QStringLiteral("steamapps"), QStringLiteral("compatdata")});
+  const qsizetype compat =
+      IndexOfRun(parts, {QStringLiteral("steamapps"), QStringLiteral("compatdata")});
   if (compat >= 0 && parts.size() > compat + 4 && parts[compat + 3] == QLatin1String("pfx")) {
     return QStringLiteral("Proton のプレフィックス(アプリID %1、Steamライブラリ %2)")
         .arg(parts[compat + 2], FromHome(Joined(parts, compat), home));
   }
-  const qsizetype common = IndexOfRun(parts, {QStringLiteral("steamapps"), QStringLiteral("common")});
+  const qsizetype common =
+      IndexOfRun(parts, {QStringLiteral("steamapps"), QStringLiteral("common")});
   if (common >= 0 && parts.size() > common + 3) {
     return QStringLiteral("Steamライブラリ %1 のゲーム %2")
         .arg(FromHome(Joined(parts, common), home), parts[common + 2]);

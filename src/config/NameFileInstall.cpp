@@ -50,4 +50,3 @@ int16_t InstallNameFile(const NameFileTarget& target, const QByteArray& storedBy
 }
 
 }  // namespace karuvel
-

@@ -11,7 +11,7 @@
 namespace karuvel {
 
 struct NameFileTarget {
-  QString path;        // where B_FILENAME names it, under its real name when there
+  QString path;  // where B_FILENAME names it, under its real name when there
   bool exists = false;
   QString backupPath;  // path + ".bak": the file it replaces
 };
@@ -32,4 +32,3 @@ int16_t InstallNameFile(const NameFileTarget& target, const QByteArray& storedBy
                         FailureState& failures, QStringList& logLines);
 
 }  // namespace karuvel
-

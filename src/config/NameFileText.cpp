@@ -67,7 +67,8 @@ NameFileCheck CheckNameFileText(QByteArrayView bytes) {
   }
   const QStringList lines = SplitLines(text);
   check.lineCount = int(lines.size());
-  if (lines.isEmpty()) return Refused(check, QStringLiteral("名前が1行もありません(空のファイルです)"));
+  if (lines.isEmpty())
+    return Refused(check, QStringLiteral("名前が1行もありません(空のファイルです)"));
 
   check.report << QStringLiteral("文字コード : %1").arg(TextFileEncodingName(check.encoding));
   check.report << QStringLiteral("行数 : %1行").arg(check.lineCount);
@@ -89,7 +90,8 @@ NameFileCheck CheckNameFileText(QByteArrayView bytes) {
     if (!encoded) {
       const int line = int(i) + 1;
       check.unstorableLines.push_back(line);
-      check.report << QStringLiteral("%1行目(武将%2)の「%3」はシフトJISで保存できない文字を含みます")
+      check.report << QStringLiteral(
+                          "%1行目(武将%2)の「%3」はシフトJISで保存できない文字を含みます")
                           .arg(line)
                           .arg(FormatThreeDigits(int32_t(i)))
                           .arg(lines[i]);

@@ -23,9 +23,9 @@ inline const QString kProgramBoxTitle = QStringLiteral("Karuvels11");
 // file's state, so that one choice starts the editor.
 struct FirstStartPage {
   QString title;
-  QString heading;         // what is asked, above the finds
-  QStringList findLines;   // one line per find, best first
-  QStringList findPaths;   // their paths, in the same order
+  QString heading;        // what is asked, above the finds
+  QStringList findLines;  // one line per find, best first
+  QStringList findPaths;  // their paths, in the same order
   // For "他の場所から選ぶ...": the open-file dialog as ShowOpenFileDialog takes it.
   QString openTitle;
   QString filterDescription;
@@ -41,8 +41,8 @@ struct FirstStartPage {
 };
 
 struct FirstStartChoice {
-  QString dataFile;  // the chosen data file's path; empty: cancelled
-  QString nameFile;  // a name file to adopt; empty: none
+  QString dataFile;            // the chosen data file's path; empty: cancelled
+  QString nameFile;            // a name file to adopt; empty: none
   bool nameFileShown = false;  // the page showed the name file's state
 };
 
@@ -79,7 +79,8 @@ class UserPrompts {
   // The first start's page. The default is the open-file dialog alone.
   virtual FirstStartChoice ShowFirstStart(const FirstStartPage& page) {
     return {ShowOpenFileDialog(page.openTitle, page.filterDescription, page.fileName, page.places),
-            {}, false};
+            {},
+            false};
   }
 
   // A file dialog for a text file of names (any name) opening in `folder`;

@@ -18,9 +18,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
-#include <QLabel>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>

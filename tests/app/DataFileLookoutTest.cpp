@@ -7,9 +7,9 @@
 #include "config/DataFolder.h"
 
 #include "ConfigFixture.h"
+#include "FakeHome.h"
 #include "FirstStartPages.h"
 #include "ModalDialogs.h"
-#include "FakeHome.h"
 #include "QtPrinters.h"
 #include "QtTestApp.h"
 #include "ScriptedPrompts.h"
@@ -19,12 +19,12 @@
 
 #include <QCursor>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTest>
-#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace karuvel {
 namespace {
@@ -193,7 +193,8 @@ TEST_F(DataFileLookoutTest, TheRealPageListsTheFindsAndEnterTakesTheNewest) {
     ASSERT_NE(finds, nullptr);
     ASSERT_EQ(finds->count(), 3);
     EXPECT_EQ(finds->currentRow(), 0);
-    EXPECT_TRUE(finds->item(0)->text().startsWith(QStringLiteral("Proton のプレフィックス(アプリID 4242")))
+    EXPECT_TRUE(
+        finds->item(0)->text().startsWith(QStringLiteral("Proton のプレフィックス(アプリID 4242")))
         << finds->item(0)->text().toStdString();
     EXPECT_TRUE(finds->item(0)->text().contains(QStringLiteral("大きさが違います (3バイト")));
     EXPECT_TRUE(finds->item(1)->text().startsWith(QStringLiteral("Steamライブラリ ")));

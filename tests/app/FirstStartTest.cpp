@@ -116,7 +116,8 @@ class FirstStartTest : public testing::ControllerFixture {
     const int value = box->text().toInt();
     box->setText(QString::number(value == 1 ? 2 : value - 1));
     controller->Form_KeyUp(kKeyCodeF1);
-    EXPECT_TRUE(LogLines().last().startsWith(QStringLiteral("保存しました"))) << LogLines().last().toStdString();
+    EXPECT_TRUE(LogLines().last().startsWith(QStringLiteral("保存しました")))
+        << LogLines().last().toStdString();
     EXPECT_EQ(DifferingOffsets(before, ReadBytes(dataPath)).size(), 1u);
     EXPECT_EQ(ReadBytes(dataPath).size(), before.size());
   }
@@ -248,10 +249,12 @@ TEST_F(FirstStartTest, ConsoleEnterThenTheCommandLineAdoptsANameFile) {
     ASSERT_TRUE(started.ok) << started.message.toStdString();
   }
   const QString said = QString::fromLocal8Bit(ReadBytes(messages));
-  EXPECT_TRUE(said.contains(QStringLiteral("1: Proton のプレフィックス(アプリID 4242"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("1: Proton のプレフィックス(アプリID 4242")))
+      << said.toStdString();
   EXPECT_TRUE(said.contains(QStringLiteral("名前ファイル : OfficerNames.txtが見つかりません。")));
   EXPECT_TRUE(said.contains(QStringLiteral("→ 名前なしで続ける")));
-  EXPECT_FALSE(said.contains(QStringLiteral("Karuvels11: OfficerNames.txt"))) << "no box after the page";
+  EXPECT_FALSE(said.contains(QStringLiteral("Karuvels11: OfficerNames.txt")))
+      << "no box after the page";
   ExpectOfficerOneWithNumbers();
   ExpectF1SavesTheChangedByte();
 

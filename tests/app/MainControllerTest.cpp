@@ -1,7 +1,7 @@
+#include "ConfigFixture.h"
 #include "ControllerFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
-#include "ConfigFixture.h"
 #include "UntouchedOffsets.h"
 #include "datafile/DataFile.h"
 #include "demodata/DemoData.h"

@@ -68,7 +68,8 @@ TEST_F(NameFileAdoptionTest, DeclinedOrRefusedChangesNothing) {
       {"dialog cancelled", QString(), true, true, QString()},
       {"report cancelled", chosen, false, true, QString()},
       {"replacing declined", chosen, true, false, QString()},
-      {"not text", picture, true, true, QStringLiteral("名前ファイルを取り込みませんでした : テキストファイルではありません")},
+      {"not text", picture, true, true,
+       QStringLiteral("名前ファイルを取り込みませんでした : テキストファイルではありません")},
   };
   const QString firstEntry = form->lstB_No->entryText(0);
   for (const auto& c : cases) {

@@ -71,8 +71,9 @@ TEST_F(NameFileInstallTest, FailedWriteLeavesTheOldFile) {
   EXPECT_TRUE(failures.LastFailureDescription.startsWith(
       QStringLiteral("名前ファイルを書き込めませんでした : ")));
   EXPECT_EQ(ReadBytes(Names()), QByteArray("old\r"));
-  EXPECT_EQ(QDir(dir.path() + QStringLiteral("/names")).entryList(QDir::Files | QDir::Hidden),
-            (QStringList{QStringLiteral("OfficerNames.txt"), QStringLiteral("OfficerNames.txt.bak")}));
+  EXPECT_EQ(
+      QDir(dir.path() + QStringLiteral("/names")).entryList(QDir::Files | QDir::Hidden),
+      (QStringList{QStringLiteral("OfficerNames.txt"), QStringLiteral("OfficerNames.txt.bak")}));
 }
 
 TEST_F(NameFileInstallTest, NoNameInSan11IniIsRefused) {

@@ -104,9 +104,9 @@ QString QtUserPrompts::ChooseNameFile(const QString& title, const QString& folde
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-  dialog.setNameFilters({QStringLiteral("テキストファイル (*.") +
-                             CaseBlindPattern(QStringLiteral("txt")) + u')',
-                         QStringLiteral("すべてのファイル (*)")});
+  dialog.setNameFilters(
+      {QStringLiteral("テキストファイル (*.") + CaseBlindPattern(QStringLiteral("txt")) + u')',
+       QStringLiteral("すべてのファイル (*)")});
   if (!folder.isEmpty()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
