@@ -60,6 +60,15 @@ class DataFileLookoutTest : public ::testing::Test {
     home.File(wineFolder + u'/' + kName, 10);
   }
 
+  // The first start takes the Proton prefix's file and stores its folder.
+  void ExpectTheProtonFindTaken(UserPrompts& prompts) {
+    EXPECT_EQ(GetDataFolder(state, prompts), 0);
+    EXPECT_EQ(state.DataFolder, protonFolder);
+    std::optional<QString> stored;
+    EXPECT_EQ(ReadStoredDataFolder(program.path(), state.Failures, stored), 0);
+    EXPECT_EQ(stored, std::optional<QString>(protonFolder));
+  }
+
   FakeHome home;
   QTemporaryDir program;
   ProgramState state;
@@ -204,12 +213,8 @@ TEST_F(DataFileLookoutTest, TheRealPageListsTheFindsAndEnterTakesTheNewest) {
                     .startsWith(QStringLiteral("names.txtが見つかりません。")));
     QTest::keyClick(finds, Qt::Key_Return);
   });
-  EXPECT_EQ(GetDataFolder(state, prompts), 0);
+  ExpectTheProtonFindTaken(prompts);
   EXPECT_TRUE(seen);
-  EXPECT_EQ(state.DataFolder, protonFolder);
-  std::optional<QString> stored;
-  EXPECT_EQ(ReadStoredDataFolder(program.path(), state.Failures, stored), 0);
-  EXPECT_EQ(stored, std::optional<QString>(protonFolder));
 }
 
 // "他の場所から選ぶ..." opens Qt's real dialog on the find's folder and name,
@@ -230,12 +235,8 @@ TEST_F(DataFileLookoutTest, TheRealDialogOpensOnTheFindAndEnterTakesIt) {
     EXPECT_EQ(dialog->sidebarUrls().size(), 7);
     QTest::keyClick(nameEdit, Qt::Key_Return);
   });
-  EXPECT_EQ(GetDataFolder(state, prompts), 0);
+  ExpectTheProtonFindTaken(prompts);
   EXPECT_TRUE(seen);
-  EXPECT_EQ(state.DataFolder, protonFolder);
-  std::optional<QString> stored;
-  EXPECT_EQ(ReadStoredDataFolder(program.path(), state.Failures, stored), 0);
-  EXPECT_EQ(stored, std::optional<QString>(protonFolder));
 }
 
 }  // namespace

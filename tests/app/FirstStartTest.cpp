@@ -129,6 +129,21 @@ class FirstStartTest : public testing::ControllerFixture {
     EXPECT_EQ(form->lblBusyoCnt->text(), QStringLiteral("001/150"));
   }
 
+  // Starts with `input` on standard input; what the console said.
+  QString StartOnConsole(ConsolePrompts& console, const QByteArray& input) {
+    const QString inputFile = InDir(QStringLiteral("input"));
+    const QString messages = InDir(QStringLiteral("messages"));
+    EXPECT_TRUE(WriteBytes(inputFile, input));
+    {
+      testing::StreamOnFile in(STDIN_FILENO, inputFile, O_RDONLY);
+      testing::StreamOnFile err(STDERR_FILENO, messages, O_WRONLY | O_CREAT | O_TRUNC);
+      EXPECT_TRUE(in.isValid() && err.isValid());
+      const auto started = Start(&console);
+      EXPECT_TRUE(started.ok) << started.message.toStdString();
+    }
+    return QString::fromLocal8Bit(ReadBytes(messages));
+  }
+
   FakeHome home;
   QString protonFolder;
   QString protonData;
@@ -237,18 +252,8 @@ TEST_F(FirstStartTest, RealPageWithoutFindsOpensTheFileDialogOnEnter) {
 // Without a display: an empty line on standard input is Enter on the page,
 // and --install-name-file adopts the name file for the reload.
 TEST_F(FirstStartTest, ConsoleEnterThenTheCommandLineAdoptsANameFile) {
-  const QString input = InDir(QStringLiteral("input"));
-  ASSERT_TRUE(WriteBytes(input, "\n"));
-  const QString messages = InDir(QStringLiteral("messages"));
   ConsolePrompts console;
-  {
-    testing::StreamOnFile in(STDIN_FILENO, input, O_RDONLY);
-    testing::StreamOnFile err(STDERR_FILENO, messages, O_WRONLY | O_CREAT | O_TRUNC);
-    ASSERT_TRUE(in.isValid() && err.isValid());
-    const auto started = Start(&console);
-    ASSERT_TRUE(started.ok) << started.message.toStdString();
-  }
-  const QString said = QString::fromLocal8Bit(ReadBytes(messages));
+  const QString said = StartOnConsole(console, "\n");
   EXPECT_TRUE(said.contains(QStringLiteral("1: Proton のプレフィックス(アプリID 4242")))
       << said.toStdString();
   EXPECT_TRUE(said.contains(QStringLiteral("名前ファイル : OfficerNames.txtが見つかりません。")));
@@ -270,16 +275,8 @@ TEST_F(FirstStartTest, ConsoleEnterThenTheCommandLineAdoptsANameFile) {
 // The console page takes a name file's path on its second line: adopted
 // before the lists are read, its report in the log.
 TEST_F(FirstStartTest, ConsolePageAdoptsTheNameFileGivenOnItsSecondLine) {
-  const QString input = InDir(QStringLiteral("input"));
-  ASSERT_TRUE(WriteBytes(input, "1\n" + namesToAdopt.toLocal8Bit() + "\n"));
   ConsolePrompts console;
-  {
-    testing::StreamOnFile in(STDIN_FILENO, input, O_RDONLY);
-    testing::StreamOnFile err(STDERR_FILENO, InDir(QStringLiteral("messages")),
-                              O_WRONLY | O_CREAT | O_TRUNC);
-    const auto started = Start(&console);
-    ASSERT_TRUE(started.ok) << started.message.toStdString();
-  }
+  StartOnConsole(console, "1\n" + namesToAdopt.toLocal8Bit() + "\n");
   ExpectNamesShown();
   EXPECT_EQ(LinesStartingWith(QStringLiteral("ゲームの武将(000〜799)の名前は表示されません")), 0);
   EXPECT_EQ(LinesStartingWith(QStringLiteral("名前ファイルを取り込みました : ")), 1)

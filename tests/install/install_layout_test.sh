@@ -44,42 +44,22 @@ run_program() {
 # Starts the program without a display; a start that succeeds says so on
 # stderr and is then ended, with `status` 0.
 start_program() {
-  local pid i
   rm -f "$work/stderr"
   (cd / && QT_QPA_PLATFORM=offscreen exec "$1") </dev/null >"$work/stdout" 2>"$work/stderr" &
-  pid=$!
-  for i in $(seq 600); do
-    if grep -qF "起動しました(画面なし)" "$work/stderr" 2>/dev/null; then
-      kill -TERM "$pid"
-      wait "$pid" || true
-      status=0
-      return
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -KILL "$pid" 2>/dev/null && echo "      the program neither started nor ended within 30 s"
-  status=0
-  wait "$pid" || status=$?
+  end_once_started $!
 }
 
-starts_with_message() {
-  local message=$1
-  [ "$status" -eq 0 ] && grep -qF -- "$message" "$work/stderr" || {
+# The last run ended with status $1 and said $2 on stderr.
+status_and_message() {
+  local want=$1 message=$2
+  [ "$status" -eq "$want" ] && grep -qF -- "$message" "$work/stderr" || {
     echo "      exit status $status, stderr:"
     sed 's/^/      /' "$work/stderr"
     return 1
   }
 }
-
-fails_with_message() {
-  local message=$1
-  [ "$status" -eq 1 ] && grep -qF -- "$message" "$work/stderr" || {
-    echo "      exit status $status, stderr:"
-    sed 's/^/      /' "$work/stderr"
-    return 1
-  }
-}
+starts_with_message() { status_and_message 0 "$1"; }
+fails_with_message() { status_and_message 1 "$1"; }
 
 install_into "$prefix"
 

@@ -105,24 +105,11 @@ started_line="起動しました(画面なし) データフォルダ : "
 # A start that succeeds says so on stderr and is then ended; `status` is 0
 # for it, else the program's exit status.
 start_program() {
-  local home=$1 input=$2 pid i
+  local home=$1 input=$2
   rm -f "$work/stderr"
   (cd / && exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
     LANG=C.UTF-8 "$program" <"$input" >"$work/stdout" 2>"$work/stderr") &
-  pid=$!
-  for i in $(seq 600); do
-    if grep -qF "$started_line" "$work/stderr" 2>/dev/null; then
-      kill -TERM "$pid"
-      wait "$pid" || true
-      status=0
-      return
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -KILL "$pid" 2>/dev/null && echo "      the program neither started nor ended within 30 s"
-  status=0
-  wait "$pid" || status=$?
+  end_once_started $!
 }
 
 stderr_has() {
