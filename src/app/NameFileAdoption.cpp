@@ -3,6 +3,7 @@
 #include "app/TableCli.h"
 #include "platform/FileSystem.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace karuvel {
@@ -75,7 +76,9 @@ NameFileAdoption AdoptNameFile(ProgramState& state, UserPrompts& prompts, const 
 }
 
 bool ChooseAndAdoptNameFile(ProgramState& state, UserPrompts& prompts, QStringList& logLines) {
-  const QString source = prompts.ChooseNameFile(kChooseNameFileTitle, state.ProgramFolder);
+  // A player keeps such a file in the home folder, not in the hidden
+  // configuration folder.
+  const QString source = prompts.ChooseNameFile(kChooseNameFileTitle, QDir::homePath());
   if (source.isEmpty()) return false;
   return AdoptNameFile(state, prompts, source, logLines) == NameFileAdoption::Installed;
 }

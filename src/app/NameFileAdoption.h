@@ -39,8 +39,8 @@ enum class NameFileAdoption { Installed, Unchanged, Declined, Refused, Failed };
 NameFileAdoption AdoptNameFile(ProgramState& state, UserPrompts& prompts, const QString& source,
                                QStringList& logLines, bool alreadyChosen = false);
 
-// The officer list's "名前ファイルを選ぶ...": a file chosen in the
-// configuration folder, then AdoptNameFile. True when a name file was
+// The officer list's "名前ファイルを選ぶ...": a file chosen (the dialog
+// opens in the home folder), then AdoptNameFile. True when a name file was
 // installed, so that the lists are read again.
 bool ChooseAndAdoptNameFile(ProgramState& state, UserPrompts& prompts, QStringList& logLines);
 

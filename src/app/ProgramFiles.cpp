@@ -77,6 +77,7 @@ QString AskDataFolderOn(ProgramState& state, UserPrompts& prompts, bool firstSta
   if (firstStart) nameFile = FirstStartNameFile(state);
   FirstStartPage page = MakeFirstStartPage(finds, places, QDir::homePath(), nameFile);
   page.showsNameFile = firstStart;
+  if (!firstStart) page.title = kErrorBoxTitle + QStringLiteral(" : データファイルを選ぶ");
   const FirstStartChoice choice = prompts.ShowFirstStart(page);
   const QString chosen = TrimTrailingHalfWidthSpaces(choice.dataFile);
   if (chosen.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "text/Cp932.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 
 namespace karuvel {
@@ -44,7 +45,7 @@ TEST_F(NameFileAdoptionTest, ReportThenQuestionThenTheNamesAtOnce) {
   ASSERT_EQ(prompts.reports.size(), 1);
   EXPECT_TRUE(prompts.reports[0].contains(QStringLiteral("行数 : 800行")));
   EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("name-file"));
-  EXPECT_EQ(prompts.shown[0].text, dir.path());  // opens in the folder of San11.ini
+  EXPECT_EQ(prompts.shown[0].text, QDir::homePath());
   EXPECT_TRUE(prompts.shown.last().text.startsWith(
       QStringLiteral("名前ファイル %1 を置き換えますが、よろしいですか").arg(names)));
   EXPECT_EQ(ReadBytes(names + QStringLiteral(".bak")), before);
