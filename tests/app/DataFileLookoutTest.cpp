@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QCursor>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -202,6 +204,17 @@ TEST_F(DataFileLookoutTest, TheRealPageListsTheFindsAndEnterTakesTheNewest) {
     ASSERT_NE(finds, nullptr);
     ASSERT_EQ(finds->count(), 3);
     EXPECT_EQ(finds->currentRow(), 0);
+    // In the accessibility tree with its name, as every control.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(finds);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("見つかったデータファイル"));
+    for (const char* name : {"withoutNames", "withNameFile", "chooseNameFile", "elsewhere", "open"}) {
+      auto* control = page->findChild<QAbstractButton*>(QString::fromLatin1(name));
+      ASSERT_NE(control, nullptr) << name;
+      QAccessibleInterface* button = QAccessible::queryAccessibleInterface(control);
+      ASSERT_NE(button, nullptr) << name;
+      EXPECT_FALSE(button->text(QAccessible::Name).isEmpty()) << name;
+    }
     EXPECT_TRUE(
         finds->item(0)->text().startsWith(QStringLiteral("Proton のプレフィックス(アプリID 4242")))
         << finds->item(0)->text().toStdString();
