@@ -129,6 +129,20 @@ class FirstStartTest : public testing::ControllerFixture {
     EXPECT_EQ(form->lblBusyoCnt->text(), QStringLiteral("001/150"));
   }
 
+  // Starts through the real page; the page says what a box would, so no
+  // box comes.
+  void StartWithoutABox(QtUserPrompts& real) {
+    bool boxSeen = false;
+    QPointer<QTimer> boxWatch = testing::WhenShown<QMessageBox>([&](QMessageBox* box) {
+      boxSeen = true;
+      box->accept();
+    });
+    const auto started = Start(&real);
+    delete boxWatch.data();
+    EXPECT_TRUE(started.ok) << started.message.toStdString();
+    EXPECT_FALSE(boxSeen) << "the page said it already";
+  }
+
   // Starts with `input` on standard input; what the console said.
   QString StartOnConsole(ConsolePrompts& console, const QByteArray& input) {
     const QString inputFile = InDir(QStringLiteral("input"));
@@ -162,16 +176,8 @@ TEST_F(FirstStartTest, RealPageEnterThenTheMenuAdoptsANameFile) {
     EXPECT_NE(page->findChild<QPushButton*>(QStringLiteral("chooseNameFile")), nullptr);
     QTest::keyClick(page->findChild<QListWidget*>(QStringLiteral("finds")), Qt::Key_Return);
   });
-  bool boxSeen = false;
-  QPointer<QTimer> boxWatch = testing::WhenShown<QMessageBox>([&](QMessageBox* box) {
-    boxSeen = true;
-    box->accept();
-  });
-  const auto started = Start(&real);
-  delete boxWatch.data();
-  ASSERT_TRUE(started.ok) << started.message.toStdString();
+  StartWithoutABox(real);
   EXPECT_TRUE(pageSeen);
-  EXPECT_FALSE(boxSeen) << "the page said it already";
   ExpectOfficerOneWithNumbers();
   ExpectF1SavesTheChangedByte();
 
@@ -213,15 +219,7 @@ TEST_F(FirstStartTest, RealPageAdoptsTheNameFileChosenOnIt) {
     EXPECT_TRUE(withFile->text().endsWith(namesToAdopt));
     page->findChild<QPushButton*>(QStringLiteral("open"))->click();
   });
-  bool boxSeen = false;
-  QPointer<QTimer> boxWatch = testing::WhenShown<QMessageBox>([&](QMessageBox* box) {
-    boxSeen = true;
-    box->accept();
-  });
-  const auto started = Start(&real);
-  delete boxWatch.data();
-  ASSERT_TRUE(started.ok) << started.message.toStdString();
-  EXPECT_FALSE(boxSeen);
+  StartWithoutABox(real);
   ExpectNamesShown();
   EXPECT_EQ(LinesStartingWith(QStringLiteral("名前ファイルを取り込みました : ")), 1);
 }
