@@ -1,8 +1,9 @@
 // The officer-name file: the input is the name file's bytes, read through
 // ReadNameFile and FillNameEntries from a folder in memory (tmpfs) beside a
-// fixed "San11.ini".
+// fixed "San11.ini", and checked as a file a player brings (CheckNameFileText).
 
 #include "FuzzCheck.h"
+#include "config/NameFileText.h"
 #include "config/NameList.h"
 #include "text/Cp932.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -54,10 +56,30 @@ bool StartsWithNumber(const QString& entry, qsizetype i) {
   return true;
 }
 
+// A file a player brings is taken only whole: its stored form is Shift-JIS
+// that reads back as itself, one CR a line, and the reader finds its lines.
+void CheckAsBrought(const QByteArray& bytes) {
+  const karuvel::NameFileCheck check = karuvel::CheckNameFileText(bytes);
+  KARUVEL_REQUIRE(check.accepted == check.refusal.isEmpty());
+  if (!check.accepted) {
+    KARUVEL_REQUIRE(check.storedBytes.isEmpty());
+    return;
+  }
+  KARUVEL_REQUIRE(check.lineCount > 0 && check.unstorableLines.empty());
+  KARUVEL_REQUIRE(check.storedBytes.count('\r') == check.lineCount);
+  KARUVEL_REQUIRE(check.storedBytes.endsWith('\r'));
+  KARUVEL_REQUIRE(karuvel::EncodeCp932(karuvel::DecodeCp932(check.storedBytes)) == check.storedBytes);
+  karuvel::NameFile stored;
+  stored.NameFileBytes = check.storedBytes;
+  QStringList entries;
+  KARUVEL_REQUIRE(karuvel::FillNameEntries(stored, entries) == std::min(check.lineCount, 800));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  CheckAsBrought(bytes);
   const QString folder = ProgramFolder();
   if (!WriteFile(QDir(folder).filePath(kNameFile), bytes)) std::abort();
 
