@@ -48,6 +48,14 @@ std::optional<QString> DataFile(const CommandLine& command, const QString& progr
 
 int Export(const CommandLine& command, const QString& dataPath, TableCliOutput& output) {
   FailureState failures;
+  if (command.tableFile == kStandardOutputName) {
+    if (ExportTableBytes(dataPath, {}, output.outBytes, failures) != 0) {
+      return Failed(output, failures);
+    }
+    // Standard output holds the table alone.
+    output.err.append(QStringLiteral("表を標準出力に書き出しました (%1枠)").arg(kSlotCount));
+    return 0;
+  }
   if (ExportTable(dataPath, {}, command.tableFile, failures) != 0) return Failed(output, failures);
   output.out.append(
       QStringLiteral("表に書き出しました : %1 (%2枠)").arg(command.tableFile).arg(kSlotCount));

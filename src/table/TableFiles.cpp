@@ -56,9 +56,8 @@ int16_t RefuseTableOverDataFile(const QString& tablePath, const QString& dataPat
   return -1;
 }
 
-int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers,
-                    const QString& tablePath, FailureState& failures) {
-  if (RefuseTableOverDataFile(tablePath, dataPath, failures) != 0) return -1;
+int16_t ExportTableBytes(const QString& dataPath, const std::vector<int>& slotNumbers,
+                         QByteArray& bytes, FailureState& failures) {
   std::vector<RecordBytes> records;
   if (ReadAllSlots(dataPath, records, failures) != 0) return -1;
   std::vector<SlotRecord> chosen;
@@ -69,7 +68,16 @@ int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers
     if (!IsSlotNumber(n)) return RefuseSlotNumber(failures);
     chosen.push_back({n, records[size_t(n - 1)]});
   }
-  return WriteTableFile(tablePath, ExportOfficerTable(chosen), failures);
+  bytes = ExportOfficerTable(chosen);
+  return 0;
+}
+
+int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers,
+                    const QString& tablePath, FailureState& failures) {
+  if (RefuseTableOverDataFile(tablePath, dataPath, failures) != 0) return -1;
+  QByteArray bytes;
+  if (ExportTableBytes(dataPath, slotNumbers, bytes, failures) != 0) return -1;
+  return WriteTableFile(tablePath, bytes, failures);
 }
 
 namespace {

@@ -1,0 +1,65 @@
+#include "text/TextFileDecoding.h"
+
+#include "text/Cp932.h"
+
+#include <QStringDecoder>
+
+namespace karuvel {
+
+namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+constexpr qsizetype kBomSize = 3;
+
+std::optional<QString> DecodeUtf8Strictly(QByteArrayView bytes) {
+  // The mark, if any, is taken off before; another one is a character.
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  QString text = decoder.decode(bytes);
+  if (decoder.hasError()) return std::nullopt;
+  return text;
+}
+
+// Code page 932 only when nothing in it looks like a wrong guess: no byte
+// sequence that fails to decode, and no control character a text file never
+// holds.
+std::optional<QString> DecodeShiftJisCleanly(QByteArrayView bytes) {
+  QString text = DecodeCp932(bytes);
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == u'\uFFFD' || u == 0x7F) return std::nullopt;
+    if (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace
+
+QString TextFileEncodingName(TextFileEncoding encoding) {
+  switch (encoding) {
+    case TextFileEncoding::Utf8:
+      return QStringLiteral("UTF-8");
+    case TextFileEncoding::Utf8WithBom:
+      return QStringLiteral("UTF-8 (BOM付き)");
+    case TextFileEncoding::ShiftJis:
+      return QStringLiteral("シフトJIS");
+  }
+  return {};
+}
+
+DecodedTextFile DecodeTextFile(QByteArrayView bytes) {
+  DecodedTextFile result;
+  if (bytes.startsWith(QByteArrayView(kBom, kBomSize))) {
+    result.encoding = TextFileEncoding::Utf8WithBom;
+    result.text = DecodeUtf8Strictly(bytes.sliced(kBomSize));
+    if (!result.text) result.error = QStringLiteral("UTF-8として読めない文字が含まれています");
+  } else if ((result.text = DecodeUtf8Strictly(bytes))) {
+    result.encoding = TextFileEncoding::Utf8;
+  } else if ((result.text = DecodeShiftJisCleanly(bytes))) {
+    result.encoding = TextFileEncoding::ShiftJis;
+  } else {
+    result.error = QStringLiteral("文字コードを判別できません(UTF-8でもシフトJISでもありません)");
+  }
+  return result;
+}
+
+}  // namespace karuvel
