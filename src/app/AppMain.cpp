@@ -88,14 +88,18 @@ int RunWindow(int argc, char** argv) {
   return app.exec();
 }
 
-// --export-csv and --import-csv need no display and show no window.
+// --export-csv and --import-csv need no display and show no window. Given
+// the data folder, they need no configuration either, nor its folder.
 int RunTable(const CommandLine& command, int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QString folderError;
-  const std::optional<QString> configFolder = SettleConfigFolder(argv[0], &folderError);
-  if (!configFolder) {
-    WriteTo(stderr, folderError + u'\n');
-    return 1;
+  std::optional<QString> configFolder = QString();
+  if (command.dataFolder.isEmpty()) {
+    QString folderError;
+    configFolder = SettleConfigFolder(argv[0], &folderError);
+    if (!configFolder) {
+      WriteTo(stderr, folderError + u'\n');
+      return 1;
+    }
   }
   TableCliOutput output;
   const int status = RunTableCli(command, *configFolder, output);

@@ -41,7 +41,8 @@ const std::vector<OptionRow>& Options() {
          QStringLiteral("150枠の武将を表(CSV)として FILE に書き出して終了します")},
         {{kImportCsv}, QStringLiteral("FILE"),
          QStringLiteral("表(CSV)の FILE を読み、報告を出して、受け付けた行をデータファイルに"
-                        "書き込みます(先にバックアップを作ります)")},
+                        "書き込みます(先にバックアップを作ります。続けて読み込むときは、"
+                        "最初の読み込みの前のバックアップを残します)")},
         {{kDryRun}, {}, QStringLiteral("--import-csv で報告だけを出し、何も書き込みません")},
         {{kDataFolder}, QStringLiteral("DIR"),
          QStringLiteral("--export-csv と --import-csv で、San11.ini の代わりに DIR の "
@@ -110,6 +111,19 @@ QString HelpText(const QString& program) {
       "                  BackUp_MakeData.s11 もここに作ります。FILEPATH が無いときは\n"
       "                  Steam (Proton)、Wine、Lutris、Heroic、Bottles、PlayOnLinux の\n"
       "                  フォルダで MakeData.s11 を探してから、ファイルを選ぶ画面を開きます。\n");
+  text += QStringLiteral(
+      "\n--import-csv のバックアップ:\n"
+      "  書き込む前に BackUp_MakeData.s11 を作り直します。ただし、前の --import-csv のあと\n"
+      "  ほかのプログラム (ゲームや画面での保存) がデータファイルを変えていなければ、\n"
+      "  最初の読み込みの前のバックアップをそのまま残します。その印に、読み込みのあと\n"
+      "  バックアップの更新時刻をデータファイルと同じにします。\n");
+  text += QStringLiteral(
+      "\n終了コード:\n"
+      "  0  完了しました (--import-csv では表のすべての行を受け付けました)\n"
+      "  1  ファイルを読めないか、書き込めませんでした\n"
+      "  2  コマンドラインが正しくありません\n"
+      "  3  受け付けない行がありました。受け付けた行は書き込み、受け付けない行は\n"
+      "     書き込んでいません (--dry-run では何も書き込みません)\n");
   return text;
 }
 

@@ -152,6 +152,41 @@ bool IsSameFile(const QString& a, const QString& b) {
          first.st_ino == second.st_ino;
 }
 
+std::optional<FileStatus> StatusOfPath(const char* nativePath) {
+  struct stat st {};
+  if (::stat(nativePath, &st) != 0) return std::nullopt;
+  FileStatus status;
+  status.device = uint64_t(st.st_dev);
+  status.inode = uint64_t(st.st_ino);
+  status.folder = S_ISDIR(st.st_mode);
+  status.regular = S_ISREG(st.st_mode);
+  status.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return status;
+}
+
+std::optional<int64_t> ModificationTimeNs(const QString& path, bool followLink) {
+  struct stat st {};
+  const QByteArray name = QFile::encodeName(path);
+  const int result = followLink ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st);
+  if (result != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
+bool SetModificationTimeNs(const QString& path, int64_t nanoseconds, QString* error) {
+  if (nanoseconds < 0 || !ModificationTimeNs(path, false)) {
+    if (error) *error = posix::ErrorText(path, EINVAL);
+    return false;
+  }
+  const struct timespec times[2] = {{0, UTIME_OMIT},
+                                    {time_t(nanoseconds / 1'000'000'000),
+                                     long(nanoseconds % 1'000'000'000)}};
+  if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (error) *error = posix::ErrorText(path, errno);
+    return false;
+  }
+  return true;
+}
+
 std::optional<int64_t> FileLength(const QString& path, QString* error) {
   // A folder's size says nothing about a file that could be written.
   posix::Fd fd(posix::OpenRegular(path, O_RDONLY, path, error));

@@ -63,6 +63,26 @@ std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error);
 // hard links and letter case seen through).
 bool IsSameFile(const QString& a, const QString& b);
 
+// The modification time of the regular file at `path`, in nanoseconds since
+// 1970. A symbolic link is followed only with `followLink`; unfollowed, or
+// naming anything but a regular file, it gives nullopt.
+std::optional<int64_t> ModificationTimeNs(const QString& path, bool followLink);
+
+// Gives the regular file at `path` (never through a symbolic link) the
+// modification time `nanoseconds`; its access time stays.
+bool SetModificationTimeNs(const QString& path, int64_t nanoseconds, QString* error);
+
+// What one stat(2) of `nativePath` (the system's bytes, symbolic links
+// followed) tells: which file it is, its kind, its modification time.
+struct FileStatus {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool folder = false;
+  bool regular = false;
+  int64_t modifiedNs = 0;  // nanoseconds since 1970
+};
+std::optional<FileStatus> StatusOfPath(const char* nativePath);
+
 // Length of a regular file; nullopt when it cannot be opened or is none (a
 // folder fails with EISDIR).
 std::optional<int64_t> FileLength(const QString& path, QString* error);
