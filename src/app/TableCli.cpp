@@ -80,8 +80,9 @@ int Import(const CommandLine& command, const QString& dataPath, TableCliOutput& 
   // it is the one made before an earlier import of this run.
   const BackupTarget backup = FindBackupTarget(QFileInfo(dataPath).absolutePath());
   if (BackupIsBeforeImports(dataPath, backup)) {
-    output.out.append(QStringLiteral("バックアップは作り直しません。%1は前の読み込みより前のままです")
-                          .arg(QFileInfo(backup.path).fileName()));
+    output.out.append(
+        QStringLiteral("バックアップは作り直しません。%1は前の読み込みより前のままです")
+            .arg(QFileInfo(backup.path).fileName()));
   } else {
     QStringList backupLines;
     if (CopyToBackup(dataPath, backup.path, failures, backupLines) != 0) {

@@ -2,18 +2,17 @@
 
 #include "platform/FileSystem.h"
 
+#include <QFile>
 #include <QSet>
 #include <algorithm>
 #include <chrono>
 #include <deque>
-#include <filesystem>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace karuvel {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -24,8 +23,24 @@ constexpr qint64 kLibraryListBytesRead = 1024 * 1024;
 constexpr int kStepsPerClockAsk = 64;
 constexpr int kTokensPerStep = 1024;
 
-fs::path PathOf(const QString& text) { return fs::path(text.toStdString()); }
-QString TextOf(const fs::path& path) { return QString::fromStdString(path.string()); }
+// Paths are the system's bytes here: thousands of them are joined and
+// compared, and none is shown before it is found.
+std::string NativeOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString TextOf(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == '/') return folder + name;
+  return folder + '/' + name;
+}
+
+// The last part of `path`, and all before it.
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string ParentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
 
 bool SameAsciiNameIgnoringCase(const std::string& a, const std::string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -36,31 +51,30 @@ bool SameAsciiNameIgnoringCase(const std::string& a, const std::string& b) {
 
 using FileId = std::pair<uint64_t, uint64_t>;
 
-std::optional<FileStatus> StatusOf(const fs::path& path) { return StatusOfPath(path.c_str()); }
-
-std::optional<fs::path> RealPathOf(const fs::path& path) {
-  std::error_code error;
-  fs::path real = fs::canonical(path, error);
-  if (error) return std::nullopt;
-  return real;
+std::optional<FileStatus> StatusOf(const std::string& path) { return StatusOfPath(path.c_str()); }
+std::optional<std::string> RealPathOf(const std::string& path) {
+  return karuvel::RealPathOf(path.c_str());
 }
 
 // True when the real path `real` is `root` or lies below it.
-bool IsWithin(const fs::path& real, const fs::path& root) {
-  const std::string& inner = real.native();
-  const std::string& outer = root.native();
-  if (inner.size() < outer.size() || inner.compare(0, outer.size(), outer) != 0) return false;
-  return inner.size() == outer.size() || (!outer.empty() && outer.back() == '/') ||
-         inner[outer.size()] == '/';
+bool IsWithin(const std::string& real, const std::string& root) {
+  if (real.size() < root.size() || real.compare(0, root.size(), root) != 0) return false;
+  return real.size() == root.size() || (!root.empty() && root.back() == '/') ||
+         real[root.size()] == '/';
 }
 
-// The folders of `folder`, sorted by name; empty when it cannot be listed.
-std::vector<fs::path> SubfoldersOf(const fs::path& folder) {
-  std::vector<fs::path> found;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->is_directory(error)) found.push_back(it->path());
-    error.clear();
+// The folders of `folder` (links to folders too), sorted by name; empty
+// when it cannot be listed.
+std::vector<std::string> SubfoldersOf(const std::string& folder) {
+  std::vector<std::string> found;
+  const std::optional<std::vector<FolderEntry>> entries = FolderEntriesOf(folder.c_str());
+  if (!entries) return found;
+  for (const FolderEntry& entry : *entries) {
+    const std::string path = Join(folder, entry.name);
+    if (entry.kind == FolderEntry::Kind::Folder ||
+        (entry.kind == FolderEntry::Kind::Link && StatusOf(path).value_or(FileStatus()).folder)) {
+      found.push_back(path);
+    }
   }
   std::sort(found.begin(), found.end());
   return found;
@@ -111,9 +125,8 @@ class VdfTokens {
 };
 
 bool AllDigits(const QByteArray& text) {
-  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  return !text.isEmpty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // SteamLibraryPaths, ended early when `stop` (asked every kTokensPerStep
@@ -161,10 +174,10 @@ enum class PlaceKind {
 
 class Search {
  public:
-  Search(const QString& fileName, const fs::path& home, const DataFileSearchLimits& limits,
+  Search(const QString& fileName, const std::string& home, const DataFileSearchLimits& limits,
          DataFileSearchResult& result)
       : fileName_(fileName.toStdString()),
-        realHome_(RealPathOf(home).value_or(fs::path())),
+        realHome_(RealPathOf(home).value_or(std::string())),
         limits_(limits),
         result_(result) {}
 
@@ -183,9 +196,9 @@ class Search {
 
   // Lists `folder` among the places, once, when it exists; its real path
   // when it was named now.
-  std::optional<fs::path> NamePlace(const fs::path& folder) {
+  std::optional<std::string> NamePlace(const std::string& folder) {
     if (TimeUp()) return std::nullopt;
-    const std::optional<fs::path> real = RealPathOf(folder);
+    const std::optional<std::string> real = RealPathOf(folder);
     if (!real) return std::nullopt;
     const std::optional<FileStatus> status = StatusOf(*real);
     if (!status || !status->folder) return std::nullopt;
@@ -195,15 +208,14 @@ class Search {
   }
 
   // The libraries that the Steam root `root` lists, each real file read once.
-  QStringList LibraryList(const fs::path& root) {
-    const fs::path list = root / "steamapps" / "libraryfolders.vdf";
+  QStringList LibraryList(const std::string& root) {
+    const std::string list = root + "/steamapps/libraryfolders.vdf";
     // Read as a regular file only: a pipe in its place is never waited on.
     const std::optional<FileStatus> status = StatusOf(list);
     if (!status || !status->regular) return {};
     if (!libraryLists_.insert({status->device, status->inode}).second) return {};
     if (TimeUp()) return {};
-    std::optional<QByteArray> text =
-        ReadFileRange(TextOf(list), 0, kLibraryListBytesRead, nullptr);
+    std::optional<QByteArray> text = ReadFileRange(TextOf(list), 0, kLibraryListBytesRead, nullptr);
     if (!text) return {};
     ++result_.libraryListsRead;
     // Cut at the last whole line, so that no value is taken cut short.
@@ -212,41 +224,44 @@ class Search {
   }
 
   // `root` is searched, with links kept inside `owner` (which holds it).
-  void AddPlace(const fs::path& root, const fs::path& owner, PlaceKind kind) {
+  void AddPlace(const std::string& root, const std::string& owner, PlaceKind kind) {
     if (TimeUp()) return;
-    const std::optional<fs::path> real = RealPathOf(root);
+    const std::optional<std::string> real = RealPathOf(root);
     if (!real) return;
-    const std::optional<fs::path> ownerReal = RealPathOf(owner);
-    ++result_.placesEntered;
-    boundaries_.push_back(ownerReal && IsWithin(*real, *ownerReal) ? *ownerReal : *real);
-    places_.push_back({*real, int(boundaries_.size()) - 1, kind});
+    const std::optional<std::string> ownerReal = RealPathOf(owner);
+    AddResolvedPlace(*real, ownerReal && IsWithin(*real, *ownerReal) ? *ownerReal : *real, kind);
   }
 
-  // The likely folders of every place first, then the rest.
+  // The same for paths known to be real, with no look at the disk: one of
+  // thousands of Proton prefixes costs nothing until its turn comes. (Were
+  // a part of them a link after all, fewer links inside would be followed.)
+  void AddResolvedPlace(const std::string& real, const std::string& boundary, PlaceKind kind) {
+    if (TimeUp()) return;
+    ++result_.placesEntered;
+    boundaries_.push_back(boundary);
+    places_.push_back({real, int(boundaries_.size()) - 1, kind});
+  }
+
+  // The likely folders of every place first: the games of the libraries,
+  // then the program folders of the prefixes; then the rest.
   void Run() {
     std::vector<Folder> likely;
-    for (size_t i = 0; i < places_.size(); ++i) {
+    for (size_t i = 0; i < places_.size() && !Stopped(); ++i) {
       const Place& place = places_[i];
-      const Folder root{place.real, place.real, place.boundary, 0, int(i), true};
-      if (place.kind == PlaceKind::SteamGames) {
-        likely.push_back(root);
-      } else if (place.kind == PlaceKind::DriveC && limits_.maxDepth >= 1) {
-        for (const char* programs : {"Program Files", "Program Files (x86)"}) {
-          if (TimeUp()) return;
-          std::error_code error;
-          const bool isLink = fs::is_symlink(fs::symlink_status(root.path / programs, error));
-          std::optional<Folder> folder = Child(root, programs, isLink);
-          if (!folder) continue;
-          folder->spawnsBranches = true;
-          likely.push_back(std::move(*folder));
-        }
+      if (place.kind != PlaceKind::SteamGames) continue;
+      for (Folder& game : List(RootOf(i, false))) likely.push_back(std::move(game));
+    }
+    for (size_t i = 0; i < places_.size() && limits_.maxDepth >= 1 && !Stopped(); ++i) {
+      const Place& place = places_[i];
+      if (place.kind != PlaceKind::DriveC) continue;
+      for (const char* programs : {"Program Files", "Program Files (x86)"}) {
+        const std::string path = Join(place.real, programs);
+        likely.push_back({path, path, place.boundary, 1, int(i), true, true});
       }
     }
     WalkInTurns(std::move(likely));
     std::vector<Folder> roots;
-    for (size_t i = 0; i < places_.size(); ++i) {
-      roots.push_back({places_[i].real, places_[i].real, places_[i].boundary, 0, int(i), true});
-    }
+    for (size_t i = 0; i < places_.size() && !Stopped(); ++i) roots.push_back(RootOf(i, true));
     WalkInTurns(std::move(roots));
   }
 
@@ -263,18 +278,19 @@ class Search {
 
  private:
   struct Place {
-    fs::path real;
+    std::string real;
     int boundary;  // in boundaries_
     PlaceKind kind;
   };
 
   struct Folder {
-    fs::path path;  // as reached: the place's real path and the names below it
-    fs::path real;
+    std::string path;  // as reached: the place's real path and the names below it
+    std::string real;
     int boundary;
     int depth;  // below the place's own folder
     int place;
     bool spawnsBranches = false;  // each subfolder takes turns of its own
+    bool mayBeLink = false;       // not yet looked at: it may be a link
   };
 
   struct Find {
@@ -282,95 +298,125 @@ class Search {
     int place;
   };
 
-  static bool Skipped(const fs::path& name, const fs::path& parent) {
+  Folder RootOf(size_t place, bool spawnsBranches) const {
+    return {places_[place].real, places_[place].real, places_[place].boundary, 0,
+            int(place),          spawnsBranches};
+  }
+
+  static bool Skipped(const std::string& name, const std::string& parent) {
     // Wine's own files, and its drive letters (one of which is /).
-    if (SameAsciiNameIgnoringCase(name.string(), "windows") && parent.filename() == "drive_c") {
-      return true;
-    }
-    return SameAsciiNameIgnoringCase(name.string(), "dosdevices");
+    if (SameAsciiNameIgnoringCase(name, "windows") && NameOf(parent) == "drive_c") return true;
+    return SameAsciiNameIgnoringCase(name, "dosdevices");
   }
 
   // drive_c/users/<user>, whose Documents, Desktop ... Wine links to the
   // home's own folders.
   bool IsWineUserFolder(const Folder& folder) const {
     if (places_[folder.place].kind != PlaceKind::DriveC || folder.depth != 2) return false;
-    return SameAsciiNameIgnoringCase(folder.path.parent_path().filename().string(), "users");
+    return SameAsciiNameIgnoringCase(NameOf(ParentOf(folder.path)), "users");
   }
 
   // The entry `name` of `parent`, a symbolic link or not; nullopt for a
   // link that leaves the place.
-  std::optional<Folder> Child(const Folder& parent, const fs::path& name, bool isLink) {
-    Folder child{parent.path / name, parent.real / name, parent.boundary, parent.depth + 1,
-                 parent.place};
-    if (!isLink) return child;
-    const std::optional<fs::path> real = RealPathOf(child.path);
-    if (!real) return std::nullopt;
-    child.real = *real;
-    if (IsWithin(*real, boundaries_[parent.boundary])) return child;
-    if (IsWineUserFolder(parent) && !realHome_.empty() && *real != realHome_ &&
+  std::optional<Folder> Child(const Folder& parent, const std::string& name, bool isLink) {
+    Folder child{Join(parent.path, name), Join(parent.real, name), parent.boundary,
+                 parent.depth + 1, parent.place};
+    if (!isLink || KeptLink(child, IsWineUserFolder(parent))) return child;
+    return std::nullopt;
+  }
+
+  // Whether the link `folder` stays inside its place; its real path is put
+  // in. In a Wine user's folder, a link to a folder of the home is kept,
+  // and the walk below it keeps inside that folder.
+  bool KeptLink(Folder& folder, bool inWineUserFolder) {
+    const std::optional<std::string> real = RealPathOf(folder.path);
+    if (!real) return false;
+    folder.real = *real;
+    if (IsWithin(*real, boundaries_[folder.boundary])) return true;
+    if (inWineUserFolder && !realHome_.empty() && *real != realHome_ &&
         IsWithin(*real, realHome_)) {
       boundaries_.push_back(*real);
-      child.boundary = int(boundaries_.size()) - 1;
-      return child;
+      folder.boundary = int(boundaries_.size()) - 1;
+      return true;
     }
-    return std::nullopt;
+    return false;
   }
 
   // Breadth-first in each branch, one folder of each branch in turn; a
   // folder that spawns branches gives each subfolder a branch of its own.
   void WalkInTurns(std::vector<Folder> starts) {
-    std::vector<std::deque<Folder>> branches;
+    struct Branch {
+      std::vector<Folder> queue;
+      size_t next = 0;
+    };
+    std::vector<Branch> branches;
     std::deque<size_t> turns;
-    for (Folder& start : starts) {
-      branches.push_back({std::move(start)});
+    const auto addBranch = [&](Folder&& start) {
+      branches.emplace_back();
+      branches.back().queue.push_back(std::move(start));
       turns.push_back(branches.size() - 1);
-    }
+    };
+    for (Folder& start : starts) addBranch(std::move(start));
     while (!turns.empty() && !Stopped()) {
-      const size_t branch = turns.front();
+      const size_t turn = turns.front();
       turns.pop_front();
-      const Folder folder = std::move(branches[branch].front());
-      branches[branch].pop_front();
-      for (Folder& subfolder : List(folder)) {
-        if (folder.spawnsBranches) {
-          branches.push_back({std::move(subfolder)});
-          turns.push_back(branches.size() - 1);
+      Folder folder = std::move(branches[turn].queue[branches[turn].next++]);
+      const bool spawns = folder.spawnsBranches;
+      for (Folder& subfolder : List(std::move(folder))) {
+        if (spawns) {
+          addBranch(std::move(subfolder));
         } else {
-          branches[branch].push_back(std::move(subfolder));
+          branches[turn].queue.push_back(std::move(subfolder));
         }
       }
-      if (!branches[branch].empty()) turns.push_back(branch);
+      Branch& branch = branches[turn];
+      if (branch.next < branch.queue.size()) {
+        turns.push_back(turn);
+      } else {
+        std::vector<Folder>().swap(branch.queue);
+      }
     }
   }
 
   // Lists `folder`, once: its finds are kept, its subfolders returned.
-  std::vector<Folder> List(const Folder& folder) {
+  std::vector<Folder> List(Folder folder) {
+    if (TimeUp()) return {};
     const std::optional<FileStatus> status = StatusOf(folder.path);
     if (!status || !status->folder) return {};
+    if (folder.mayBeLink && IsSymbolicLink(folder.path.c_str()) && !KeptLink(folder, false)) {
+      return {};
+    }
     // A folder reached again, through a link or a loop, is not listed again.
     if (!visited_.insert({status->device, status->inode}).second) return {};
     if (TimeUp(kStepsPerClockAsk)) return {};
 
-    std::error_code error;
-    fs::directory_iterator it(folder.path, error);
-    if (error) {
+    const std::optional<std::vector<FolderEntry>> entries = FolderEntriesOf(folder.path.c_str());
+    if (!entries) {
       ++result_.foldersUnreadable;
       return {};
     }
     ++result_.foldersListed;
     std::vector<Folder> subfolders;
-    for (fs::directory_iterator end; !error && it != end; it.increment(error)) {
-      std::error_code typeError;
-      const fs::path name = it->path().filename();
-      const bool isLink = it->is_symlink(typeError);
-      if (it->is_directory(typeError)) {
-        if (folder.depth < limits_.maxDepth && !Skipped(name, folder.path)) {
-          if (std::optional<Folder> child = Child(folder, name, isLink)) {
+    for (const FolderEntry& entry : *entries) {
+      const bool isLink = entry.kind == FolderEntry::Kind::Link;
+      bool isFolder = entry.kind == FolderEntry::Kind::Folder;
+      bool isFile = entry.kind == FolderEntry::Kind::File;
+      const bool named = SameAsciiNameIgnoringCase(entry.name, fileName_);
+      if (isLink && (named || folder.depth < limits_.maxDepth)) {
+        const FileStatus target = StatusOf(Join(folder.path, entry.name)).value_or(FileStatus());
+        isFolder = target.folder;
+        isFile = target.regular;
+      }
+      if (isFolder) {
+        if (folder.depth < limits_.maxDepth && !Skipped(entry.name, folder.path)) {
+          if (std::optional<Folder> child = Child(folder, entry.name, isLink)) {
             subfolders.push_back(std::move(*child));
           }
         }
-      } else if (SameAsciiNameIgnoringCase(name.string(), fileName_) &&
-                 it->is_regular_file(typeError)) {
-        if (std::optional<Folder> file = Child(folder, name, isLink)) Found(file->path, folder.place);
+      } else if (named && isFile) {
+        if (std::optional<Folder> file = Child(folder, entry.name, isLink)) {
+          Found(file->path, folder.place);
+        }
       }
     }
     std::sort(subfolders.begin(), subfolders.end(),
@@ -378,7 +424,7 @@ class Search {
     return subfolders;
   }
 
-  void Found(const fs::path& file, int place) {
+  void Found(const std::string& file, int place) {
     const std::optional<FileStatus> status = StatusOf(file);
     if (!status || !status->regular) return;
     if (!foundFiles_.insert({status->device, status->inode}).second) return;
@@ -386,12 +432,12 @@ class Search {
   }
 
   const std::string fileName_;
-  const fs::path realHome_;
+  const std::string realHome_;
   const DataFileSearchLimits& limits_;
   DataFileSearchResult& result_;
   int pendingSteps_ = 0;
   std::vector<Place> places_;
-  std::vector<fs::path> boundaries_;
+  std::vector<std::string> boundaries_;
   std::vector<Find> finds_;
   std::set<FileId> visited_;
   std::set<FileId> foundFiles_;
@@ -399,60 +445,62 @@ class Search {
   std::set<FileId> libraryLists_;
 };
 
-void SearchSteam(Search& search, const fs::path& home) {
-  const fs::path flatpak = home / ".var/app/com.valvesoftware.Steam";
-  const fs::path roots[] = {home / ".steam/steam", home / ".steam/root",
-                            home / ".local/share/Steam", flatpak / ".local/share/Steam",
-                            flatpak / "data/Steam"};
-  std::vector<fs::path> libraries;  // real paths, each once
-  for (const fs::path& root : roots) {
+void SearchSteam(Search& search, const std::string& home) {
+  const std::string flatpak = home + "/.var/app/com.valvesoftware.Steam";
+  const std::string roots[] = {home + "/.steam/steam", home + "/.steam/root",
+                               home + "/.local/share/Steam", flatpak + "/.local/share/Steam",
+                               flatpak + "/data/Steam"};
+  std::vector<std::string> libraries;  // real paths, each once
+  for (const std::string& root : roots) {
     if (search.TimeUp()) return;
-    const std::optional<fs::path> real = RealPathOf(root);
+    const std::optional<std::string> real = RealPathOf(root);
     if (!real) continue;
-    if (std::optional<fs::path> named = search.NamePlace(*real)) libraries.push_back(*named);
+    if (std::optional<std::string> named = search.NamePlace(*real)) libraries.push_back(*named);
     for (const QString& library : search.LibraryList(*real)) {
-      if (std::optional<fs::path> named = search.NamePlace(PathOf(library))) {
+      if (std::optional<std::string> named = search.NamePlace(NativeOf(library))) {
         libraries.push_back(*named);
       }
       if (search.Stopped()) return;
     }
   }
-  for (const fs::path& library : libraries) {
-    search.AddPlace(library / "steamapps/common", library, PlaceKind::SteamGames);
-    for (const fs::path& game : SubfoldersOf(library / "steamapps/compatdata")) {
+  for (const std::string& library : libraries) {
+    search.AddPlace(library + "/steamapps/common", library, PlaceKind::SteamGames);
+    if (search.TimeUp()) return;
+    const std::optional<std::string> prefixes = RealPathOf(library + "/steamapps/compatdata");
+    if (!prefixes) continue;
+    for (const std::string& game : SubfoldersOf(*prefixes)) {
       if (search.Stopped()) return;
-      search.AddPlace(game / "pfx/drive_c", game / "pfx", PlaceKind::DriveC);
+      search.AddResolvedPlace(game + "/pfx/drive_c", game + "/pfx", PlaceKind::DriveC);
     }
   }
 }
 
 // A Wine prefix is searched in its drive_c. A folder of ~/Games without one
 // is a game that Lutris or Heroic installed outside its prefix.
-void SearchWinePrefix(Search& search, const fs::path& folder, bool gameFolder) {
+void SearchWinePrefix(Search& search, const std::string& folder, bool gameFolder) {
   if (search.TimeUp()) return;
-  std::error_code error;
-  if (fs::is_directory(folder / "drive_c", error)) {
+  if (StatusOf(folder + "/drive_c").value_or(FileStatus()).folder) {
     search.NamePlace(folder);
-    search.AddPlace(folder / "drive_c", folder, PlaceKind::DriveC);
+    search.AddPlace(folder + "/drive_c", folder, PlaceKind::DriveC);
   } else if (gameFolder) {
     search.AddPlace(folder, folder, PlaceKind::GameFolder);
   }
 }
 
-void SearchWine(Search& search, const fs::path& home, const QString& winePrefix) {
-  if (!winePrefix.isEmpty() && PathOf(winePrefix).is_absolute()) {
-    SearchWinePrefix(search, PathOf(winePrefix), false);
-  }
-  SearchWinePrefix(search, home / ".wine", false);
+void SearchWine(Search& search, const std::string& home, const QString& winePrefix) {
+  if (winePrefix.startsWith(u'/')) SearchWinePrefix(search, NativeOf(winePrefix), false);
+  SearchWinePrefix(search, home + "/.wine", false);
   // Heroic's prefixes before ~/Games, which holds them.
-  for (const fs::path& prefix : SubfoldersOf(home / "Games/Heroic/Prefixes")) {
+  for (const std::string& prefix : SubfoldersOf(home + "/Games/Heroic/Prefixes")) {
     SearchWinePrefix(search, prefix, false);
   }
-  for (const fs::path& game : SubfoldersOf(home / "Games")) SearchWinePrefix(search, game, true);
-  for (const char* bottles : {".local/share/bottles/bottles",
-                              ".var/app/com.usebottles.bottles/data/bottles/bottles",
-                              ".PlayOnLinux/wineprefix"}) {
-    for (const fs::path& prefix : SubfoldersOf(home / bottles)) {
+  for (const std::string& game : SubfoldersOf(home + "/Games")) {
+    SearchWinePrefix(search, game, true);
+  }
+  for (const char* bottles :
+       {"/.local/share/bottles/bottles", "/.var/app/com.usebottles.bottles/data/bottles/bottles",
+        "/.PlayOnLinux/wineprefix"}) {
+    for (const std::string& prefix : SubfoldersOf(home + bottles)) {
       SearchWinePrefix(search, prefix, false);
     }
   }
@@ -470,9 +518,10 @@ DataFileSearchResult SearchForDataFile(const QString& fileName, const QString& h
                                        const DataFileSearchLimits& limits) {
   DataFileSearchResult result;
   if (home.isEmpty() || fileName.isEmpty()) return result;
-  Search search(fileName, PathOf(home), limits, result);
-  SearchSteam(search, PathOf(home));
-  SearchWine(search, PathOf(home), winePrefix);
+  const std::string homePath = NativeOf(home);
+  Search search(fileName, homePath, limits, result);
+  SearchSteam(search, homePath);
+  SearchWine(search, homePath, winePrefix);
   search.Run();
   result.finds = search.SortedFinds();
   return result;

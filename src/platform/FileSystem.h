@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace karuvel {
 
@@ -82,6 +84,24 @@ struct FileStatus {
   int64_t modifiedNs = 0;  // nanoseconds since 1970
 };
 std::optional<FileStatus> StatusOfPath(const char* nativePath);
+
+// One entry of a folder: its name and what it is itself (a symbolic link is
+// a Link, whatever it names).
+struct FolderEntry {
+  enum class Kind { Folder, File, Link, Other };
+  std::string name;
+  Kind kind = Kind::Other;
+};
+// The entries of the folder `nativePath`, "." and ".." left out, in the
+// order the system gives; nullopt when it cannot be listed.
+std::optional<std::vector<FolderEntry>> FolderEntriesOf(const char* nativePath);
+
+// `nativePath` with every symbolic link, "." and ".." resolved (realpath(3));
+// nullopt when a part of it is missing or cannot be reached.
+std::optional<std::string> RealPathOf(const char* nativePath);
+
+// Whether `nativePath` is itself a symbolic link.
+bool IsSymbolicLink(const char* nativePath);
 
 // Length of a regular file; nullopt when it cannot be opened or is none (a
 // folder fails with EISDIR).

@@ -195,8 +195,9 @@ TEST_F(DataFileSearchTest, LinksThatLeaveThePlaceAreNotFollowed) {
     DataFileSearchLimits limits;
     limits.timeUp = [&] { return ++asked > 10'000; };
     const DataFileSearchResult result = Search({}, limits);
-    EXPECT_EQ(Finds(result), QStringList{QStringLiteral(
-                                 "~/.local/share/Steam/steamapps/common/Strategy/Data/MakeData.s11")})
+    EXPECT_EQ(Finds(result),
+              QStringList{QStringLiteral(
+                  "~/.local/share/Steam/steamapps/common/Strategy/Data/MakeData.s11")})
         << c.name;
     EXPECT_FALSE(result.timedOut) << c.name;
     EXPECT_LT(result.foldersListed, 20) << c.name;
@@ -233,10 +234,10 @@ TEST_F(DataFileSearchTest, LikelyPlacesFirstAndHugeFoldersInTurns) {
   limits.timeUp = [&] { return ++asked > 60; };
   const DataFileSearchResult result = Search({}, limits);
   EXPECT_EQ(Finds(result),
-            (QStringList{QStringLiteral(
-                             "~/.local/share/Steam/steamapps/common/Strategy/Data/MakeData.s11"),
-                         QStringLiteral("~/.wine/drive_c/Program Files (x86)/Maker/Strategy/Data/"
-                                        "MakeData.s11")}));
+            (QStringList{
+                QStringLiteral("~/.local/share/Steam/steamapps/common/Strategy/Data/MakeData.s11"),
+                QStringLiteral("~/.wine/drive_c/Program Files (x86)/Maker/Strategy/Data/"
+                               "MakeData.s11")}));
   EXPECT_TRUE(result.timedOut);  // far from every folder was listed
 }
 
@@ -247,14 +248,15 @@ TEST_F(DataFileSearchTest, LibraryListsAndPrefixesWithinTheLimits) {
   const QString root = home.Folder(QStringLiteral(".local/share/Steam"));
   home.Link(QStringLiteral(".steam/steam"), root);
   home.Link(QStringLiteral(".steam/root"), root);
-  const QString flatpak = home.Folder(QStringLiteral(".var/app/com.valvesoftware.Steam/data/Steam"));
+  const QString flatpak =
+      home.Folder(QStringLiteral(".var/app/com.valvesoftware.Steam/data/Steam"));
   home.Link(flatpak + QStringLiteral("/steamapps"), root + QStringLiteral("/steamapps"));
   const QString near = home.outside(QStringLiteral("near/SteamLibrary"));
   const QString far = home.outside(QStringLiteral("far/SteamLibrary"));
   home.Folder(near);
   home.Folder(far);
-  QByteArray vdf = "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + near.toUtf8() +
-                   "\"\n\t}\n";
+  QByteArray vdf =
+      "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + near.toUtf8() + "\"\n\t}\n";
   // Two megabytes of apps, then a library no real list would still name.
   while (vdf.size() < 2 * 1024 * 1024) vdf += "\t\"apps\" { \"228980\" \"1\" }\n";
   vdf += "\t\"2\"\n\t{\n\t\t\"path\"\t\t\"" + far.toUtf8() + "\"\n\t}\n}\n";
@@ -378,20 +380,25 @@ TEST(SteamLibraryListTest, PathsOfBothFormats) {
   const Case cases[] = {
       {"current",
        "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/home/me/.local/share/Steam\"\n"
-       "\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"10\"\t\t\"/not/a/library\"\n\t\t}\n\t}\n"
+       "\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"10\"\t\t\"/not/a/"
+       "library\"\n\t\t}\n\t}\n"
        "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"/mnt/games/SteamLibrary\"\n\t}\n}\n",
        {QStringLiteral("/home/me/.local/share/Steam"), QStringLiteral("/mnt/games/SteamLibrary")}},
-      {"old", "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1700000000\"\n"
-              "\t\"1\"\t\t\"/mnt/games/SteamLibrary\"\n}\n",
+      {"old",
+       "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1700000000\"\n"
+       "\t\"1\"\t\t\"/mnt/games/SteamLibrary\"\n}\n",
        {QStringLiteral("/mnt/games/SteamLibrary")}},
       {"escapes and a comment",
-       "// written by Steam\n\"libraryfolders\" { \"0\" { \"path\" \"/mnt/my \\\"games\\\"\\\\x\" } }",
+       "// written by Steam\n\"libraryfolders\" { \"0\" { \"path\" \"/mnt/my \\\"games\\\"\\\\x\" "
+       "} }",
        {QStringLiteral("/mnt/my \"games\"\\x")}},
       {"relative or outside an entry",
-       "\"libraryfolders\" { \"path\" \"/top/level\" \"0\" { \"path\" \"relative\" } }", {}},
+       "\"libraryfolders\" { \"path\" \"/top/level\" \"0\" { \"path\" \"relative\" } }",
+       {}},
       {"cut short", "\"libraryfolders\" { \"0\" { \"path\" \"/mnt/g", {}},
-      {"named twice", "\"libraryfolders\" { \"0\" { \"path\" \"/b\" } \"1\" { \"path\" \"/a\" } "
-                      "\"2\" { \"path\" \"/b\" } }",
+      {"named twice",
+       "\"libraryfolders\" { \"0\" { \"path\" \"/b\" } \"1\" { \"path\" \"/a\" } "
+       "\"2\" { \"path\" \"/b\" } }",
        {QStringLiteral("/b"), QStringLiteral("/a")}},
       {"empty", "", {}},
   };
