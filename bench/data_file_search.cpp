@@ -99,6 +99,12 @@ void LayOutPrefix(const QString& prefix, const QByteArray& original) {
   }
 }
 
+// The disk folder the homes are laid out in.
+QString DiskFolder() {
+  const QString value = qEnvironmentVariable("KARUVEL_BENCH_DISK_DIR");
+  return value.isEmpty() ? QStringLiteral("/tmp") : value;
+}
+
 class PlayersHome {
  public:
   PlayersHome() : dir_(QDir(DiskFolder()).filePath(QStringLiteral("karuvel-search-XXXXXX"))) {
@@ -143,10 +149,6 @@ class PlayersHome {
   QString Home() const { return dir_.filePath(QStringLiteral("home")); }
 
  private:
-  static QString DiskFolder() {
-    const QString value = qEnvironmentVariable("KARUVEL_BENCH_DISK_DIR");
-    return value.isEmpty() ? QStringLiteral("/tmp") : value;
-  }
 
   QTemporaryDir dir_;
   bool ready_ = false;
@@ -250,10 +252,6 @@ class HostileHome {
   qint64 vdfBytes() const { return vdfBytes_; }
 
  private:
-  static QString DiskFolder() {
-    const QString value = qEnvironmentVariable("KARUVEL_BENCH_DISK_DIR");
-    return value.isEmpty() ? QStringLiteral("/tmp") : value;
-  }
 
   QTemporaryDir dir_;
   bool ready_ = false;

@@ -33,7 +33,11 @@
 # and fsyncs included, on the disk folder and on tmpfs: at most 20 ms.
 # data_file_search lays out a home of 50 prefixes (about a million files) in
 # KARUVEL_BENCH_DISK_DIR and times the search for the data file over it, with
-# a warm cache and, as root, a cold one (it drops the page cache).
+# a warm cache and, as root, a cold one (it drops the page cache); then over
+# three hostile homes (a 4 MB libraryfolders.vdf of 157,731 libraries behind
+# ~/.steam/steam and ~/.steam/root, 100,000 Proton prefixes, a game folder
+# of 100,000 subfolders), each within 2 s, the time the start may take
+# before its dialog opens.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUVEL_BUILD:-$root/build}
