@@ -53,8 +53,8 @@ struct DataFileSearchResult {
   bool timedOut = false;
   int foldersListed = 0;
   int foldersUnreadable = 0;
-  // Places (a library's steamapps/common, a drive_c, a game folder) whose
-  // paths were resolved; none once the time is up.
+  // Places (a library's steamapps/common, a drive_c, a game folder) taken
+  // into the search; none once the time is up.
   int placesEntered = 0;
   // Steam's lists of libraries read: each real file once, however many
   // roots lead to it.
