@@ -10,10 +10,20 @@ namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 constexpr qsizetype kBomSize = 3;
+constexpr char kUtf16LeBom[] = "\xFF\xFE";
+constexpr char kUtf16BeBom[] = "\xFE\xFF";
+constexpr qsizetype kUtf16BomSize = 2;
 
 std::optional<QString> DecodeUtf8Strictly(QByteArrayView bytes) {
   // The mark, if any, is taken off before; another one is a character.
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  QString text = decoder.decode(bytes);
+  if (decoder.hasError()) return std::nullopt;
+  return text;
+}
+
+std::optional<QString> DecodeUtf16Strictly(QByteArrayView bytes, QStringDecoder::Encoding order) {
+  QStringDecoder decoder(order, QStringDecoder::Flag::ConvertInitialBom);
   QString text = decoder.decode(bytes);
   if (decoder.hasError()) return std::nullopt;
   return text;
@@ -32,8 +42,11 @@ std::optional<QString> DecodeShiftJisCleanly(QByteArrayView bytes) {
   return text;
 }
 
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
 struct Parser {
   const QString& text;
+  QChar separator;
   qsizetype at = 0;
   int line = 1;  // the text's line, for messages
 
@@ -92,50 +105,77 @@ QString CsvEncodingName(CsvEncoding encoding) {
       return QStringLiteral("UTF-8");
     case CsvEncoding::Utf8WithBom:
       return QStringLiteral("UTF-8 (BOM付き)");
+    case CsvEncoding::Utf16WithBom:
+      return QStringLiteral("UTF-16 (BOM付き)");
     case CsvEncoding::ShiftJis:
       return QStringLiteral("シフトJIS");
   }
   return {};
 }
 
-CsvReadResult ReadCsv(QByteArrayView bytes) {
+DecodedTable DecodeTableBytes(QByteArrayView bytes) {
+  DecodedTable decoded;
+  const auto startsWith = [&](const char* mark, qsizetype size) {
+    return bytes.startsWith(QByteArrayView(mark, size));
+  };
+  if (startsWith(kBom, kBomSize)) {
+    decoded.encoding = CsvEncoding::Utf8WithBom;
+    decoded.text = DecodeUtf8Strictly(bytes.sliced(kBomSize));
+    if (!decoded.text) decoded.error = QStringLiteral("UTF-8として読めない文字が含まれています");
+  } else if (startsWith(kUtf16LeBom, kUtf16BomSize) || startsWith(kUtf16BeBom, kUtf16BomSize)) {
+    decoded.encoding = CsvEncoding::Utf16WithBom;
+    const auto order = startsWith(kUtf16LeBom, kUtf16BomSize) ? QStringDecoder::Utf16LE
+                                                             : QStringDecoder::Utf16BE;
+    decoded.text = DecodeUtf16Strictly(bytes.sliced(kUtf16BomSize), order);
+    if (!decoded.text) decoded.error = QStringLiteral("UTF-16として読めない文字が含まれています");
+  } else if ((decoded.text = DecodeUtf8Strictly(bytes))) {
+    decoded.encoding = CsvEncoding::Utf8;
+  } else if ((decoded.text = DecodeShiftJisCleanly(bytes))) {
+    decoded.encoding = CsvEncoding::ShiftJis;
+  } else {
+    decoded.error =
+        QStringLiteral("文字コードを判別できません(UTF-8でもシフトJISでもありません)");
+  }
+  return decoded;
+}
+
+CsvReadResult ReadDelimitedText(const QString& text, QChar separator, bool blanksAroundQuotes) {
   CsvReadResult result;
   CsvTable table;
-  std::optional<QString> text;
-  if (bytes.startsWith(QByteArrayView(kBom, kBomSize))) {
-    table.encoding = CsvEncoding::Utf8WithBom;
-    text = DecodeUtf8Strictly(bytes.sliced(kBomSize));
-    if (!text) {
-      result.error = QStringLiteral("UTF-8として読めない文字が含まれています");
-      return result;
-    }
-  } else if ((text = DecodeUtf8Strictly(bytes))) {
-    table.encoding = CsvEncoding::Utf8;
-  } else if ((text = DecodeShiftJisCleanly(bytes))) {
-    table.encoding = CsvEncoding::ShiftJis;
-  } else {
-    result.error = QStringLiteral("文字コードを判別できません(UTF-8でもシフトJISでもありません)");
-    return result;
-  }
-
-  Parser parser{*text};
+  Parser parser{text, separator};
+  // Blanks before an opening quote: taken only when a quote follows them.
+  const auto quoteAfterBlanks = [&]() -> qsizetype {
+    qsizetype at = parser.at;
+    while (at < text.size() && IsBlank(text[at]) && text[at] != separator) ++at;
+    return at < text.size() && text[at] == u'"' ? at : -1;
+  };
   while (!parser.AtEnd()) {
     QStringList row;
     QString cell;
     bool rowEnded = false;
+    bool quoted = false;
     while (!rowEnded) {
       if (parser.AtEnd()) break;
       const QChar c = parser.Peek();
-      if (c == u'"' && cell.isEmpty()) {
+      const qsizetype quoteAt =
+          cell.isEmpty() && !quoted && blanksAroundQuotes ? quoteAfterBlanks() : -1;
+      if ((c == u'"' && cell.isEmpty()) || quoteAt >= 0) {
+        if (quoteAt >= 0) parser.at = quoteAt;
         const int openedOn = parser.line;
         if (!parser.TakeQuoted(cell)) {
           result.error =
               QStringLiteral("%1行目で始まる「\"」で囲まれた値が閉じられていません").arg(openedOn);
           return result;
         }
-      } else if (c == u',') {
+        quoted = true;
+        if (blanksAroundQuotes) {
+          while (!parser.AtEnd() && IsBlank(parser.Peek()) && parser.Peek() != separator)
+            ++parser.at;
+        }
+      } else if (c == separator) {
         row.append(cell);
         cell.clear();
+        quoted = false;
         ++parser.at;
       } else if (parser.TakeLineBreak()) {
         rowEnded = true;
@@ -151,27 +191,33 @@ CsvReadResult ReadCsv(QByteArrayView bytes) {
   return result;
 }
 
+CsvReadResult ReadCsv(QByteArrayView bytes) {
+  const DecodedTable decoded = DecodeTableBytes(bytes);
+  if (!decoded.text) return {std::nullopt, decoded.error};
+  CsvReadResult result = ReadDelimitedText(*decoded.text, u',');
+  if (result.table) result.table->encoding = decoded.encoding;
+  return result;
+}
+
 namespace {
 
-bool NeedsQuotes(const QString& cell) {
+bool NeedsQuotes(const QString& cell, QChar separator) {
   for (const QChar c : cell) {
-    if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') return true;
+    if (c == separator || c == u'"' || c == u'\r' || c == u'\n') return true;
   }
   return false;
 }
 
-}  // namespace
-
-QByteArray WriteCsv(const QList<QStringList>& rows) {
+QString DelimitedText(const QList<QStringList>& rows, QChar separator, const QString& lineEnd) {
   QString text;
   for (const QStringList& row : rows) {
     if (row.size() == 1 && row.front().isEmpty()) {
       text += QStringLiteral("\"\"");
     } else {
       for (qsizetype i = 0; i < row.size(); ++i) {
-        if (i > 0) text += u',';
+        if (i > 0) text += separator;
         const QString& cell = row[i];
-        if (NeedsQuotes(cell)) {
+        if (NeedsQuotes(cell, separator)) {
           text += u'"';
           text += QString(cell).replace(u'"', QStringLiteral("\"\""));
           text += u'"';
@@ -180,9 +226,19 @@ QByteArray WriteCsv(const QList<QStringList>& rows) {
         }
       }
     }
-    text += QStringLiteral("\r\n");
+    text += lineEnd;
   }
-  return QByteArray(kBom, kBomSize) + text.toUtf8();
+  return text;
+}
+
+}  // namespace
+
+QByteArray WriteCsv(const QList<QStringList>& rows) {
+  return QByteArray(kBom, kBomSize) + DelimitedText(rows, u',', QStringLiteral("\r\n")).toUtf8();
+}
+
+QString WriteDelimitedText(const QList<QStringList>& rows, QChar separator) {
+  return DelimitedText(rows, separator, QStringLiteral("\n"));
 }
 
 }  // namespace karuvel

@@ -264,9 +264,11 @@ TEST_F(OfficerListMenuTest, ATableThatIsNoTableOfOfficersIsReportedAndNothingIsW
   prompts.tableFileAnswers = {table};
   Choose(QStringLiteral("表(CSV)から読み込む..."));
   ASSERT_EQ(prompts.reports.size(), 1);
-  EXPECT_EQ(prompts.reports[0], QStringList{QStringLiteral("「枠」の列がありません")});
+  const QString noSlotColumn = QStringLiteral(
+      "「枠」の列がありません。区切り文字はカンマ・タブ・セミコロンを試しました");
+  EXPECT_EQ(prompts.reports[0], QStringList{noSlotColumn});
   EXPECT_EQ(LogLines().last(),
-            QStringLiteral("notes.csvを読み込めませんでした : 「枠」の列がありません(x_x)"));
+            QStringLiteral("notes.csvを読み込めませんでした : ") + noSlotColumn + u"(x_x)");
   EXPECT_EQ(ReadBytes(dataPath), original);
   EXPECT_FALSE(QFile::exists(backupPath));
 }

@@ -1,0 +1,131 @@
+#include "table/TableText.h"
+
+#include "table/OfficerTable.h"
+#include "table/TableColumns.h"
+
+#include <QSet>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace karuvel {
+
+namespace {
+
+// The fewest cells a row without a header has: 枠, 空き and one field.
+constexpr qsizetype kFewestCellsWithoutHeader = 3;
+
+// The text read with one separator, and what its first row says.
+struct Reading {
+  QChar separator;
+  CsvReadResult read;
+  qsizetype firstRow = -1;  // the first row that is not blank; -1: none
+  int knownCaptions = 0;
+  bool hasSlotColumn = false;
+};
+
+Reading ReadWith(const QString& text, QChar separator, bool pasted) {
+  static const QSet<QString> captions = [] {
+    const QStringList header = TableHeader();
+    return QSet<QString>(header.begin(), header.end());
+  }();
+  Reading reading{separator, ReadDelimitedText(text, separator, pasted)};
+  if (!reading.read.table) return reading;
+  const QList<QStringList>& rows = reading.read.table->rows;
+  for (qsizetype r = 0; r < rows.size(); ++r) {
+    if (IsBlankRow(rows[r])) continue;
+    reading.firstRow = r;
+    for (const QString& cell : rows[r]) {
+      const QString caption = TrimBlanks(cell);
+      if (!captions.contains(caption)) continue;
+      ++reading.knownCaptions;
+      if (caption == kSlotColumn) reading.hasSlotColumn = true;
+    }
+    break;
+  }
+  return reading;
+}
+
+// The reading whose first row names the 枠 column, else the most columns;
+// the earlier of equals.
+const Reading* BestHeader(const std::vector<Reading>& readings) {
+  const Reading* best = nullptr;
+  for (const Reading& reading : readings) {
+    if (!reading.read.table || reading.knownCaptions == 0) continue;
+    if (best == nullptr ||
+        std::pair(reading.hasSlotColumn, reading.knownCaptions) >
+            std::pair(best->hasSlotColumn, best->knownCaptions)) {
+      best = &reading;
+    }
+  }
+  return best;
+}
+
+TableText Taken(const Reading& reading, qsizetype headerAt) {
+  TableText table;
+  table.separator = reading.separator;
+  table.rows = reading.read.table->rows;
+  table.headerAt = headerAt;
+  return table;
+}
+
+TableText Failed(QString error) {
+  TableText table;
+  table.error = std::move(error);
+  return table;
+}
+
+const QString kEmptyTable = QStringLiteral("表が空です");
+
+}  // namespace
+
+QString SeparatorNames() { return QStringLiteral("カンマ・タブ・セミコロン"); }
+
+bool IsBlankRow(const QStringList& row) {
+  return std::all_of(row.begin(), row.end(),
+                     [](const QString& cell) { return TrimBlanks(cell).isEmpty(); });
+}
+
+TableText ReadTableText(QByteArrayView bytes) {
+  const DecodedTable decoded = DecodeTableBytes(bytes);
+  if (!decoded.text) return Failed(decoded.error);
+  std::vector<Reading> readings;
+  for (const QChar separator : {u',', u'\t', u';'})
+    readings.push_back(ReadWith(*decoded.text, separator, false));
+  // A header that names no column is read as a comma's, as it always was.
+  const Reading* best = BestHeader(readings);
+  const Reading& chosen = best != nullptr ? *best : readings.front();
+  if (!chosen.read.table) return Failed(chosen.read.error);
+  if (chosen.firstRow < 0) return Failed(kEmptyTable);
+  TableText table = Taken(chosen, chosen.firstRow);
+  table.encoding = decoded.encoding;
+  return table;
+}
+
+TableText ReadPastedText(const QString& text) {
+  std::vector<Reading> readings;
+  for (const QChar separator : {u'\t', u',', u';'})
+    readings.push_back(ReadWith(text, separator, true));
+  if (const Reading* best = BestHeader(readings)) return Taken(*best, best->firstRow);
+
+  const Reading* widest = nullptr;
+  for (const Reading& reading : readings) {
+    if (!reading.read.table || reading.firstRow < 0) continue;
+    const qsizetype cells = reading.read.table->rows[reading.firstRow].size();
+    if (widest == nullptr || cells > widest->read.table->rows[widest->firstRow].size())
+      widest = &reading;
+  }
+  if (widest == nullptr) {
+    const Reading& first = readings.front();
+    return Failed(first.read.table ? kEmptyTable : first.read.error);
+  }
+  if (widest->read.table->rows[widest->firstRow].size() < kFewestCellsWithoutHeader) {
+    return Failed(
+        QStringLiteral("武将の表として読めません。見出しの行(枠・空き・姓・名…)を付けるか、"
+                       "表の列の順に%1で区切った行にしてください")
+            .arg(SeparatorNames()));
+  }
+  return Taken(*widest, -1);
+}
+
+}  // namespace karuvel
