@@ -136,7 +136,8 @@ TEST_F(OfficerListMenuTest, ShortcutWorksWithTheFocusInATextBox) {
   // No text box keeps any of the shortcuts for itself, and each runs its
   // entry once (the dialogs are cancelled, nothing is written).
   for (QAction* action : Menu()->actions()) {
-    if (action->isSeparator()) continue;
+    // Copy and paste are the list's own keys: the boxes keep theirs.
+    if (action->isSeparator() || action->shortcutContext() == Qt::WidgetShortcut) continue;
     for (TextBox* box : {form->txtName[0], form->txtParam[0], form->txtB_No[1]}) {
       box->setFocus();
       QSignalSpy triggered(action, &QAction::triggered);
@@ -268,7 +269,7 @@ TEST_F(OfficerListMenuTest, ATableThatIsNoTableOfOfficersIsReportedAndNothingIsW
       "「枠」の列がありません。区切り文字はカンマ・タブ・セミコロンを試しました");
   EXPECT_EQ(prompts.reports[0], QStringList{noSlotColumn});
   EXPECT_EQ(LogLines().last(),
-            QStringLiteral("notes.csvを読み込めませんでした : ") + noSlotColumn + u"(x_x)");
+            QStringLiteral("notes.csvを読み込めませんでした : ") + noSlotColumn + QStringLiteral("(x_x)"));
   EXPECT_EQ(ReadBytes(dataPath), original);
   EXPECT_FALSE(QFile::exists(backupPath));
 }
