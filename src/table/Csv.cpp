@@ -23,9 +23,12 @@ std::optional<QString> DecodeUtf8Strictly(QByteArrayView bytes) {
 }
 
 std::optional<QString> DecodeUtf16Strictly(QByteArrayView bytes, QStringDecoder::Encoding order) {
+  // The decoder keeps a last odd byte or a last high surrogate for more
+  // bytes that never come.
+  if (bytes.size() % 2 != 0) return std::nullopt;
   QStringDecoder decoder(order, QStringDecoder::Flag::ConvertInitialBom);
   QString text = decoder.decode(bytes);
-  if (decoder.hasError()) return std::nullopt;
+  if (decoder.hasError() || (!text.isEmpty() && text.back().isHighSurrogate())) return std::nullopt;
   return text;
 }
 

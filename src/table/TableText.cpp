@@ -107,6 +107,10 @@ TableText ReadPastedText(const QString& text) {
   for (const QChar separator : {u'\t', u',', u';'})
     readings.push_back(ReadWith(text, separator, true));
   if (const Reading* best = BestHeader(readings)) return Taken(*best, best->firstRow);
+  // A quote left open says more than that no header was found.
+  for (const Reading& reading : readings) {
+    if (!reading.read.table) return Failed(reading.read.error);
+  }
 
   const Reading* widest = nullptr;
   for (const Reading& reading : readings) {
@@ -115,10 +119,7 @@ TableText ReadPastedText(const QString& text) {
     if (widest == nullptr || cells > widest->read.table->rows[widest->firstRow].size())
       widest = &reading;
   }
-  if (widest == nullptr) {
-    const Reading& first = readings.front();
-    return Failed(first.read.table ? kEmptyTable : first.read.error);
-  }
+  if (widest == nullptr) return Failed(kEmptyTable);
   if (widest->read.table->rows[widest->firstRow].size() < kFewestCellsWithoutHeader) {
     return Failed(
         QStringLiteral("武将の表として読めません。見出しの行(枠・空き・姓・名…)を付けるか、"
