@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libicu-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-ipafont-gothic xvfb xauth xdotool qt6-qpa-plugins libxcb1-dev
+  fonts-ipafont-gothic xvfb xauth xdotool xclip qt6-qpa-plugins libxcb1-dev
   desktop-file-utils appstream dpkg-dev lintian
   qt6-translations-l10n
 )

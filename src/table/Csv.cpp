@@ -23,12 +23,19 @@ std::optional<QString> DecodeUtf8Strictly(QByteArrayView bytes) {
 }
 
 std::optional<QString> DecodeUtf16Strictly(QByteArrayView bytes, QStringDecoder::Encoding order) {
-  // The decoder keeps a last odd byte or a last high surrogate for more
-  // bytes that never come.
+  // The decoder keeps a last odd byte for more bytes that never come, and
+  // passes a surrogate without its other half.
   if (bytes.size() % 2 != 0) return std::nullopt;
   QStringDecoder decoder(order, QStringDecoder::Flag::ConvertInitialBom);
   QString text = decoder.decode(bytes);
-  if (decoder.hasError() || (!text.isEmpty() && text.back().isHighSurrogate())) return std::nullopt;
+  if (decoder.hasError()) return std::nullopt;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (text[i].isSurrogate()) {
+      return std::nullopt;
+    }
+  }
   return text;
 }
 
