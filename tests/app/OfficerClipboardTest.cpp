@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QProcess>
@@ -333,6 +334,29 @@ TEST_F(OfficerClipboardTest, AnOfficerDraggedOutIsItsRowsAndAOneOfficerFile) {
   EXPECT_EQ(ReadBytes(file), ExportOfficerTable({{kYamada, SlotBytes(original, kYamada)}}));
   // An empty slot gives nothing to drag.
   EXPECT_EQ(Clipboard().DragData(6), nullptr);
+}
+
+// A press on a line and a move drag that line's officer, not the selection.
+TEST_F(OfficerClipboardTest, PressingALineAndMovingStartsTheDragOfItsOfficer) {
+  Select(1);
+  QWidget* lines = form->lstBusyo->viewport();
+  QStringList formats;
+  QString text;
+  QTest::mousePress(lines, Qt::LeftButton, {}, LineCentre(kYamada));
+  EXPECT_EQ(form->lstBusyo->currentRow(), kYamada - 1);
+  QTest::mouseMove(lines, LineCentre(kYamada + 3));
+  // The drag has ended (no display takes drops); it is deleted later.
+  if (QDrag* drag = form->lstBusyo->findChild<QDrag*>()) {
+    formats = drag->mimeData()->formats();
+    text = drag->mimeData()->text();
+  }
+  QTest::mouseRelease(lines, Qt::LeftButton, {}, LineCentre(kYamada + 3));
+  EXPECT_EQ(text, WriteDelimitedText(OfficerTableRows({{kYamada, SlotBytes(original, kYamada)}}),
+                                     u'\t'));
+  EXPECT_TRUE(formats.contains(kDraggedOfficerFormat));
+  EXPECT_TRUE(formats.contains(QStringLiteral("text/uri-list")));
+  EXPECT_EQ(form->lstBusyo->currentRow(), kYamada - 1);
+  EXPECT_EQ(ReadBytes(dataPath), original);
 }
 
 // Officer 3 dragged onto the empty line 8: saved there as 別の枠に保存
