@@ -119,6 +119,8 @@ QString CsvEncodingName(CsvEncoding encoding) {
       return QStringLiteral("UTF-16 (BOM付き)");
     case CsvEncoding::ShiftJis:
       return QStringLiteral("シフトJIS");
+    case CsvEncoding::Text:
+      return QStringLiteral("貼り付けた文字");
   }
   return {};
 }

@@ -23,7 +23,8 @@
 
 namespace karuvel {
 
-enum class CsvEncoding { Utf8, Utf8WithBom, Utf16WithBom, ShiftJis };
+// Text is what came as text, not as bytes: the clipboard, a drop.
+enum class CsvEncoding { Utf8, Utf8WithBom, Utf16WithBom, ShiftJis, Text };
 
 // The encoding's name as the import report gives it.
 QString CsvEncodingName(CsvEncoding encoding);

@@ -102,7 +102,9 @@ TableText ReadTableText(QByteArrayView bytes) {
   return table;
 }
 
-TableText ReadPastedText(const QString& text) {
+namespace {
+
+TableText ReadPastedRows(const QString& text) {
   std::vector<Reading> readings;
   for (const QChar separator : {u'\t', u',', u';'})
     readings.push_back(ReadWith(text, separator, true));
@@ -127,6 +129,14 @@ TableText ReadPastedText(const QString& text) {
             .arg(SeparatorNames()));
   }
   return Taken(*widest, -1);
+}
+
+}  // namespace
+
+TableText ReadPastedText(const QString& text) {
+  TableText table = ReadPastedRows(text);
+  table.encoding = CsvEncoding::Text;
+  return table;
 }
 
 }  // namespace karuvel

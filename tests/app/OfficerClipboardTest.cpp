@@ -187,6 +187,7 @@ TEST_F(OfficerClipboardTest, ACellChangedInASpreadsheetChangesExactlyItsByte) {
               report.contains(QStringLiteral("→99")))
       << report.toStdString();
   EXPECT_TRUE(report.contains(QStringLiteral("知らない列(読み込みません) : メモ")));
+  EXPECT_EQ(prompts.reports[0].front(), QStringLiteral("文字コード : 貼り付けた文字"));
   const QByteArray now = ReadBytes(dataPath);
   EXPECT_EQ(DifferingOffsets(original, now),
             std::vector<qint64>{SlotOffset(kYamada) + kLeadershipOffset});
