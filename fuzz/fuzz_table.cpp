@@ -64,9 +64,8 @@ void CheckPastedText(const QString& text) {
   KARUVEL_REQUIRE(read.error.isEmpty() != read.rows.isEmpty());
   if (!read.error.isEmpty()) return;
   KARUVEL_REQUIRE(read.headerAt >= -1 && read.headerAt < read.rows.size());
-  const karuvel::CsvReadResult again =
-      karuvel::ReadDelimitedText(karuvel::WriteDelimitedText(read.rows, read.separator),
-                                 read.separator, true);
+  const karuvel::CsvReadResult again = karuvel::ReadDelimitedText(
+      karuvel::WriteDelimitedText(read.rows, read.separator), read.separator, true);
   KARUVEL_REQUIRE(again.table.has_value());
   KARUVEL_REQUIRE(again.table->rows == read.rows);
 

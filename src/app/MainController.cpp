@@ -45,8 +45,8 @@ class WatchingPrompts final : public UserPrompts {
     return path;
   }
 
-  QString ChooseTableFile(const QString& title, const QString& folder,
-                          const QString& suggestedName, bool forSaving) override {
+  QString ChooseTableFile(const QString& title, const QString& folder, const QString& suggestedName,
+                          bool forSaving) override {
     return inner_.ChooseTableFile(title, folder, suggestedName, forSaving);
   }
   bool ShowReport(const QString& title, const QString& question, const QStringList& lines,

@@ -14,9 +14,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFileInfo>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -58,7 +58,8 @@ int DraggedSlot(const QMimeData& data) {
 // The text a paste reads: the plain text, or the CSV where there is none.
 QString PastedText(const QMimeData& data) {
   if (data.hasText()) return data.text();
-  if (data.hasFormat(kCsvFormat)) return DecodeTableBytes(data.data(kCsvFormat)).text.value_or(QString());
+  if (data.hasFormat(kCsvFormat))
+    return DecodeTableBytes(data.data(kCsvFormat)).text.value_or(QString());
   return {};
 }
 
@@ -71,9 +72,8 @@ bool IsDragEvent(const QEvent* event) {
 OfficerClipboard::OfficerClipboard(frmMain& form, ProgramState& state, MessageLog& log,
                                    OfficerListMenu& menu)
     : form_(form), state_(state), log_(log), menu_(menu) {
-  QAction* copy =
-      AddListCommand(QStringLiteral("武将をコピー"), QKeySequence(Qt::CTRL | Qt::Key_C),
-                     &OfficerClipboard::CopyOfficers);
+  QAction* copy = AddListCommand(QStringLiteral("武将をコピー"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                                 &OfficerClipboard::CopyOfficers);
   QAction* paste =
       AddListCommand(QStringLiteral("武将を貼り付け"), QKeySequence(Qt::CTRL | Qt::Key_V),
                      &OfficerClipboard::PasteOfficers);
@@ -99,7 +99,8 @@ QAction* OfficerClipboard::AddListCommand(const QString& text, const QKeySequenc
   action->setShortcut(keys);
   action->setShortcutContext(Qt::WidgetShortcut);
   action->setShortcutVisibleInContextMenu(true);
-  connect(action, &QAction::triggered, this, [this, command] { Guarded([=, this] { (this->*command)(); }); });
+  connect(action, &QAction::triggered, this,
+          [this, command] { Guarded([=, this] { (this->*command)(); }); });
   form_.lstBusyo->addAction(action);
   return action;
 }
@@ -140,19 +141,21 @@ void OfficerClipboard::CopyOfficers() {
                       .arg(chosen.front().slot));
   }
   QApplication::clipboard()->setMimeData(TableMimeData(OfficerTableRows(chosen)).release());
-  const QString who = IsUsedRecord(first) ? OfficerName(first)
-                                          : QStringLiteral("%1番目の枠(空き)").arg(chosen.front().slot);
-  log_.Append(chosen.size() == 1
-                  ? QStringLiteral("武将をコピーしました : %1").arg(who)
-                  : QStringLiteral("武将をコピーしました : %1 ほか%2枠").arg(who).arg(chosen.size() - 1));
+  const QString who = IsUsedRecord(first)
+                          ? OfficerName(first)
+                          : QStringLiteral("%1番目の枠(空き)").arg(chosen.front().slot);
+  log_.Append(
+      chosen.size() == 1
+          ? QStringLiteral("武将をコピーしました : %1").arg(who)
+          : QStringLiteral("武将をコピーしました : %1 ほか%2枠").arg(who).arg(chosen.size() - 1));
 }
 
 void OfficerClipboard::PasteOfficers() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   const QString text = data != nullptr ? PastedText(*data) : QString();
   if (text.trimmed().isEmpty()) {
-    return Refuse(
-        QStringLiteral("クリップボードに文字がありません。武将の表の行をコピーしてから貼り付けてください(x_x)"));
+    return Refuse(QStringLiteral(
+        "クリップボードに文字がありません。武将の表の行をコピーしてから貼り付けてください(x_x)"));
   }
   ReadPastedTable(text, kClipboardText);
 }
@@ -204,7 +207,8 @@ void OfficerClipboard::Drop(const QMimeData& data, int listRow) {
     }
     if (listRow + 1 == slot) return;
     if (form_.lstBusyo->currentRow() + 1 != slot) {
-      return Refuse(QStringLiteral("ドラッグした武将がフォームに表示されていないため、保存しません(x_x)"));
+      return Refuse(
+          QStringLiteral("ドラッグした武将がフォームに表示されていないため、保存しません(x_x)"));
     }
     menu_.SaveIntoSlot(listRow + 1);
     return;
@@ -212,12 +216,15 @@ void OfficerClipboard::Drop(const QMimeData& data, int listRow) {
   if (data.hasUrls()) {
     const QList<QUrl> urls = data.urls();
     if (urls.size() != 1) {
-      return Refuse(QStringLiteral("ファイルは1つずつドロップしてください(%1個ありました)。何も変えていません(x_x)")
-                        .arg(urls.size()));
+      return Refuse(
+          QStringLiteral(
+              "ファイルは1つずつドロップしてください(%1個ありました)。何も変えていません(x_x)")
+              .arg(urls.size()));
     }
     if (!urls.front().isLocalFile()) {
-      return Refuse(QStringLiteral("%1はこのコンピューターのファイルではないため読み込めません(x_x)")
-                        .arg(urls.front().toDisplayString()));
+      return Refuse(
+          QStringLiteral("%1はこのコンピューターのファイルではないため読み込めません(x_x)")
+              .arg(urls.front().toDisplayString()));
     }
     OpenTableFile(urls.front().toLocalFile());
     return;
@@ -251,7 +258,8 @@ std::unique_ptr<QMimeData> OfficerClipboard::DragData(int slot) {
     QString name = OfficerName(record);
     name.replace(u'/', u'_');
     const QString path =
-        QDir(dragFolder_->path()).filePath(QStringLiteral("%1_%2.csv").arg(slot, 3, 10, QChar(u'0')).arg(name));
+        QDir(dragFolder_->path())
+            .filePath(QStringLiteral("%1_%2.csv").arg(slot, 3, 10, QChar(u'0')).arg(name));
     FailureState quiet;
     if (WriteTableFile(path, ExportOfficerTable(officer), quiet) == 0)
       data->setUrls({QUrl::fromLocalFile(path)});

@@ -236,8 +236,8 @@ void OfficerListMenu::ImportTableText(const TableText& text, const QString& sour
   if (!plan.fileError.isEmpty()) {
     prompts_->ShowReport(title, QStringLiteral("武将の表として読めません。何も書き込みません。"),
                          {plan.fileError}, false);
-    state_.Failures.LastErrorMessage =
-        source + QStringLiteral("を読み込めませんでした : ") + plan.fileError + QStringLiteral("(x_x)");
+    state_.Failures.LastErrorMessage = source + QStringLiteral("を読み込めませんでした : ") +
+                                       plan.fileError + QStringLiteral("(x_x)");
     log_.ShowLastError();
     return;
   }
@@ -265,9 +265,8 @@ void OfficerListMenu::ImportTableText(const TableText& text, const QString& sour
     log_.ShowLastError();
     log_.Append(QStringLiteral("表の武将は書き込んでいません。データファイルは元のままです"));
   } else {
-    log_.Append(QStringLiteral("表から読み込みました : %1 (%2人を保存)")
-                    .arg(source)
-                    .arg(written.size()));
+    log_.Append(
+        QStringLiteral("表から読み込みました : %1 (%2人を保存)").arg(source).arg(written.size()));
   }
   if (!written.empty()) reload_();
 }

@@ -136,8 +136,8 @@ DecodedTable DecodeTableBytes(QByteArrayView bytes) {
     if (!decoded.text) decoded.error = QStringLiteral("UTF-8として読めない文字が含まれています");
   } else if (startsWith(kUtf16LeBom, kUtf16BomSize) || startsWith(kUtf16BeBom, kUtf16BomSize)) {
     decoded.encoding = CsvEncoding::Utf16WithBom;
-    const auto order = startsWith(kUtf16LeBom, kUtf16BomSize) ? QStringDecoder::Utf16LE
-                                                             : QStringDecoder::Utf16BE;
+    const auto order =
+        startsWith(kUtf16LeBom, kUtf16BomSize) ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
     decoded.text = DecodeUtf16Strictly(bytes.sliced(kUtf16BomSize), order);
     if (!decoded.text) decoded.error = QStringLiteral("UTF-16として読めない文字が含まれています");
   } else if ((decoded.text = DecodeUtf8Strictly(bytes))) {
@@ -145,8 +145,7 @@ DecodedTable DecodeTableBytes(QByteArrayView bytes) {
   } else if ((decoded.text = DecodeShiftJisCleanly(bytes))) {
     decoded.encoding = CsvEncoding::ShiftJis;
   } else {
-    decoded.error =
-        QStringLiteral("文字コードを判別できません(UTF-8でもシフトJISでもありません)");
+    decoded.error = QStringLiteral("文字コードを判別できません(UTF-8でもシフトJISでもありません)");
   }
   return decoded;
 }

@@ -52,9 +52,8 @@ const Reading* BestHeader(const std::vector<Reading>& readings) {
   const Reading* best = nullptr;
   for (const Reading& reading : readings) {
     if (!reading.read.table || reading.knownCaptions == 0) continue;
-    if (best == nullptr ||
-        std::pair(reading.hasSlotColumn, reading.knownCaptions) >
-            std::pair(best->hasSlotColumn, best->knownCaptions)) {
+    if (best == nullptr || std::pair(reading.hasSlotColumn, reading.knownCaptions) >
+                               std::pair(best->hasSlotColumn, best->knownCaptions)) {
       best = &reading;
     }
   }

@@ -3,6 +3,7 @@
 // between the lines of the list, down to the bytes on disk.
 
 #include "ControllerFixture.h"
+#include "FileOffsets.h"
 #include "TestFiles.h"
 #include "UntouchedOffsets.h"
 #include "app/OfficerClipboard.h"
@@ -27,24 +28,16 @@
 namespace karuvel {
 namespace {
 
+using testing::DifferingOffsets;
 using testing::ReadBytes;
+using testing::SlotOffset;
 using testing::UntouchedOffsets;
 using testing::WriteBytes;
 
-constexpr int kYamada = 3;    // 山田 太郎
+constexpr int kYamada = 3;  // 山田 太郎
 constexpr int kEmptySlot = 8;
-constexpr int kItou = 7;      // 伊藤 誠
+constexpr int kItou = 7;                // 伊藤 誠
 constexpr int kLeadershipOffset = 113;  // 統率
-
-qint64 SlotOffset(int slot) { return kHeaderSize + qint64(slot - 1) * kRecordSize; }
-
-std::vector<qint64> DifferingOffsets(const QByteArray& a, const QByteArray& b) {
-  std::vector<qint64> offsets;
-  for (qint64 i = 0; i < std::min(a.size(), b.size()); ++i) {
-    if (a[i] != b[i]) offsets.push_back(i);
-  }
-  return offsets;
-}
 
 RecordBytes SlotBytes(const QByteArray& file, int slot) {
   RecordBytes record{};
@@ -112,6 +105,16 @@ class OfficerClipboardTest : public testing::ControllerFixture {
 
   OfficerClipboard& Clipboard() { return controller->clipboard(); }
 
+  // `now` differs from the original file in `slot` only, and there only in
+  // bytes the form writes.
+  void ExpectOnlyTheFormsBytesOf(int slot, const QByteArray& now) {
+    ASSERT_NE(now, original);
+    for (const qint64 at : DifferingOffsets(original, now)) {
+      ASSERT_TRUE(at >= SlotOffset(slot) && at < SlotOffset(slot + 1)) << at;
+      EXPECT_EQ(UntouchedOffsets().count(int(at - SlotOffset(slot))), 0u) << at;
+    }
+  }
+
   QByteArray original;
   QString backupPath;
 };
@@ -152,7 +155,8 @@ TEST_F(OfficerClipboardTest, CopiesTheSelectedOrTheTickedOfficersAsTheTablesRows
   form->lstB_No->untickAll();
   Select(6);
   Press(Qt::Key_C);
-  EXPECT_EQ(LogLines().last(), QStringLiteral("6番目の枠は空きです。コピーする武将がいません(x_x)"));
+  EXPECT_EQ(LogLines().last(),
+            QStringLiteral("6番目の枠は空きです。コピーする武将がいません(x_x)"));
   EXPECT_EQ(ClipboardText(), QStringLiteral("山田"));
   EXPECT_EQ(ReadBytes(dataPath), original);
 }
@@ -177,8 +181,8 @@ TEST_F(OfficerClipboardTest, PastingTheCopiedOfficersBackWritesNothing) {
 TEST_F(OfficerClipboardTest, ACellChangedInASpreadsheetChangesExactlyItsByte) {
   Select(kYamada);
   Press(Qt::Key_C);
-  const QString edited = EditedInASpreadsheet(ClipboardText(), QStringLiteral("統率"),
-                                              QStringLiteral("99"));
+  const QString edited =
+      EditedInASpreadsheet(ClipboardText(), QStringLiteral("統率"), QStringLiteral("99"));
   prompts.reportAnswers = {true};
   Paste(edited);
   ASSERT_EQ(prompts.reports.size(), 1);
@@ -203,14 +207,9 @@ TEST_F(OfficerClipboardTest, PastingIntoAnotherSlotWritesOnlyTheBytesTheFormWrit
   Select(kYamada);
   Press(Qt::Key_C);
   prompts.reportAnswers = {true};
-  Paste(EditedInASpreadsheet(ClipboardText(), QStringLiteral("枠"),
-                             QString::number(kEmptySlot)));
+  Paste(EditedInASpreadsheet(ClipboardText(), QStringLiteral("枠"), QString::number(kEmptySlot)));
   const QByteArray now = ReadBytes(dataPath);
-  ASSERT_NE(now, original);
-  for (const qint64 at : DifferingOffsets(original, now)) {
-    ASSERT_TRUE(at >= SlotOffset(kEmptySlot) && at < SlotOffset(kEmptySlot + 1)) << at;
-    EXPECT_EQ(UntouchedOffsets().count(int(at - SlotOffset(kEmptySlot))), 0u) << at;
-  }
+  ExpectOnlyTheFormsBytesOf(kEmptySlot, now);
   // The officer is the same: the table reads the same row from both slots.
   EXPECT_EQ(DecodeRecord(SlotBytes(now, kEmptySlot)), DecodeRecord(SlotBytes(original, kYamada)));
   EXPECT_EQ(form->lstBusyo->item(kEmptySlot - 1)->text(), QStringLiteral("山田太郎"));
@@ -253,10 +252,12 @@ TEST_F(OfficerClipboardTest, WhatIsNoOfficerIsRefusedSayingWhatWasExpected) {
        QStringLiteral("クリップボードに文字がありません。武将の表の行をコピーしてから"
                       "貼り付けてください(x_x)")},
       {QStringLiteral("枠\t統率\r\n\r\n"),
-       QStringLiteral("クリップボードの文字を貼り付けられませんでした : 武将の行がありません(x_x)")},
+       QStringLiteral(
+           "クリップボードの文字を貼り付けられませんでした : 武将の行がありません(x_x)")},
       {QStringLiteral("姓\t名\n山田\t一\n山田\t二\n"),
-       QStringLiteral("クリップボードの文字を貼り付けられませんでした : 枠の番号がない行が2行"
-                      "あります。2人以上を貼り付けるときは、どの行にも枠の番号を入れてください(x_x)")},
+       QStringLiteral(
+           "クリップボードの文字を貼り付けられませんでした : 枠の番号がない行が2行"
+           "あります。2人以上を貼り付けるときは、どの行にも枠の番号を入れてください(x_x)")},
   };
   for (const auto& c : cases) {
     Paste(c.text);
@@ -269,8 +270,8 @@ TEST_F(OfficerClipboardTest, WhatIsNoOfficerIsRefusedSayingWhatWasExpected) {
 
 TEST_F(OfficerClipboardTest, DropsOnTheWindowOpenFilesAndReadText) {
   // A table of two officers, 統率 of slot 3 changed: the report, then the write.
-  QList<QStringList> rows = OfficerTableRows(
-      {{1, SlotBytes(original, 1)}, {kYamada, SlotBytes(original, kYamada)}});
+  QList<QStringList> rows =
+      OfficerTableRows({{1, SlotBytes(original, 1)}, {kYamada, SlotBytes(original, kYamada)}});
   rows[2][rows[0].indexOf(QStringLiteral("統率"))] = QStringLiteral("98");
   const QString table = InDir(QStringLiteral("二人.csv"));
   ASSERT_TRUE(WriteBytes(table, WriteCsv(rows)));
@@ -312,7 +313,8 @@ TEST_F(OfficerClipboardTest, DropsOnTheWindowOpenFilesAndReadText) {
   twoFiles.setUrls({QUrl::fromLocalFile(table), QUrl::fromLocalFile(table)});
   EXPECT_TRUE(DragAndDrop(form.get(), QPoint(600, 300), twoFiles));
   EXPECT_EQ(LogLines().last(),
-            QStringLiteral("ファイルは1つずつドロップしてください(2個ありました)。何も変えていません(x_x)"));
+            QStringLiteral(
+                "ファイルは1つずつドロップしてください(2個ありました)。何も変えていません(x_x)"));
   QMimeData picture;
   picture.setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n", 6));
   EXPECT_TRUE(DragAndDrop(form.get(), QPoint(600, 300), picture));
@@ -352,8 +354,8 @@ TEST_F(OfficerClipboardTest, PressingALineAndMovingStartsTheDragOfItsOfficer) {
     text = drag->mimeData()->text();
   }
   QTest::mouseRelease(lines, Qt::LeftButton, {}, LineCentre(kYamada + 3));
-  EXPECT_EQ(text, WriteDelimitedText(OfficerTableRows({{kYamada, SlotBytes(original, kYamada)}}),
-                                     u'\t'));
+  EXPECT_EQ(text,
+            WriteDelimitedText(OfficerTableRows({{kYamada, SlotBytes(original, kYamada)}}), u'\t'));
   EXPECT_TRUE(formats.contains(kDraggedOfficerFormat));
   EXPECT_TRUE(formats.contains(QStringLiteral("text/uri-list")));
   EXPECT_EQ(form->lstBusyo->currentRow(), kYamada - 1);
@@ -380,11 +382,7 @@ TEST_F(OfficerClipboardTest, AnOfficerDraggedOntoAnotherLineIsSavedThere) {
   EXPECT_TRUE(DragAndDrop(lines, LineCentre(kEmptySlot), *data));
   EXPECT_EQ(prompts.shown.size(), 1);  // an empty slot: no question
   const QByteArray now = ReadBytes(dataPath);
-  ASSERT_NE(now, original);
-  for (const qint64 at : DifferingOffsets(original, now)) {
-    ASSERT_TRUE(at >= SlotOffset(kEmptySlot) && at < SlotOffset(kEmptySlot + 1)) << at;
-    EXPECT_EQ(UntouchedOffsets().count(int(at - SlotOffset(kEmptySlot))), 0u) << at;
-  }
+  ExpectOnlyTheFormsBytesOf(kEmptySlot, now);
   EXPECT_EQ(DecodeRecord(SlotBytes(now, kEmptySlot)), DecodeRecord(SlotBytes(original, kYamada)));
   EXPECT_TRUE(LogLines().contains(QStringLiteral("保存しました : 山田太郎 (8番目の枠)")));
   EXPECT_EQ(form->lstBusyo->currentRow(), kYamada - 1);
@@ -407,13 +405,15 @@ TEST_F(OfficerClipboardTest, TheXClipboardGoesToAndFromAnotherProgram) {
 
   // The other program reads while this one serves the clipboard.
   QProcess reader;
-  reader.start(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+  reader.start(xclip,
+               {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
   ASSERT_TRUE(QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 20000));
   EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()), copied);
 
   // It writes the row back with 統率 changed; this one pastes it.
   QProcess writer;
-  writer.start(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
+  writer.start(xclip,
+               {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
   ASSERT_TRUE(writer.waitForStarted());
   writer.write(EditedInASpreadsheet(copied, QStringLiteral("統率"), QStringLiteral("99")).toUtf8());
   writer.closeWriteChannel();

@@ -2,6 +2,7 @@
 // how it opens, and each of its commands down to the bytes on disk.
 
 #include "ControllerFixture.h"
+#include "FileOffsets.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 #include "UntouchedOffsets.h"
@@ -25,19 +26,11 @@
 namespace karuvel {
 namespace {
 
+using testing::DifferingOffsets;
 using testing::ReadBytes;
+using testing::SlotOffset;
 using testing::UntouchedOffsets;
 using testing::WriteBytes;
-
-qint64 SlotOffset(int slot) { return kHeaderSize + qint64(slot - 1) * kRecordSize; }
-
-std::vector<qint64> DifferingOffsets(const QByteArray& a, const QByteArray& b) {
-  std::vector<qint64> offsets;
-  for (qint64 i = 0; i < std::min(a.size(), b.size()); ++i) {
-    if (a[i] != b[i]) offsets.push_back(i);
-  }
-  return offsets;
-}
 
 class OfficerListMenuTest : public testing::ControllerFixture {
  protected:
@@ -265,11 +258,11 @@ TEST_F(OfficerListMenuTest, ATableThatIsNoTableOfOfficersIsReportedAndNothingIsW
   prompts.tableFileAnswers = {table};
   Choose(QStringLiteral("表(CSV)から読み込む..."));
   ASSERT_EQ(prompts.reports.size(), 1);
-  const QString noSlotColumn = QStringLiteral(
-      "「枠」の列がありません。区切り文字はカンマ・タブ・セミコロンを試しました");
+  const QString noSlotColumn =
+      QStringLiteral("「枠」の列がありません。区切り文字はカンマ・タブ・セミコロンを試しました");
   EXPECT_EQ(prompts.reports[0], QStringList{noSlotColumn});
-  EXPECT_EQ(LogLines().last(),
-            QStringLiteral("notes.csvを読み込めませんでした : ") + noSlotColumn + QStringLiteral("(x_x)"));
+  EXPECT_EQ(LogLines().last(), QStringLiteral("notes.csvを読み込めませんでした : ") + noSlotColumn +
+                                   QStringLiteral("(x_x)"));
   EXPECT_EQ(ReadBytes(dataPath), original);
   EXPECT_FALSE(QFile::exists(backupPath));
 }

@@ -68,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{QStringLiteral("統率"), QStringLiteral("名")},
                   {QStringLiteral("山田"), QStringLiteral("太,郎")}}},
         ReadCase{"Utf16LittleEndianWithMark",
-                 QByteArray("\xFF\xFE" "a\0,\0\x42\xD8\xB7\xDF\r\0\n\0", 14),
+                 QByteArray("\xFF\xFE"
+                            "a\0,\0\x42\xD8\xB7\xDF\r\0\n\0",
+                            14),
                  CsvEncoding::Utf16WithBom,
                  {{"a", QStringLiteral("𠮷")}}},
         ReadCase{"SecondMarkIsACharacter",
@@ -108,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "UTF-8として読めない文字が含まれています"},
                       // After the UTF-16 mark: a low surrogate alone, a byte alone.
                       FaultCase{"LoneSurrogateAfterUtf16Mark",
-                                QByteArray("\xFF\xFE" "a\0\x00\xDC", 6),
+                                QByteArray("\xFF\xFE"
+                                           "a\0\x00\xDC",
+                                           6),
                                 "UTF-16として読めない文字が含まれています"},
                       FaultCase{"OddByteAfterUtf16Mark", QByteArray("\xFE\xFF\0a\0", 5),
                                 "UTF-16として読めない文字が含まれています"}),

@@ -66,14 +66,15 @@ QString Delimited(QChar separator) {
 
 INSTANTIATE_TEST_SUITE_P(
     SpreadsheetFiles, TableFileSeparatorTest,
-    ::testing::Values(
-        SeparatorCase{"Comma", WriteCsv(EditedRows()), CsvEncoding::Utf8WithBom},
-        SeparatorCase{"Tab", Delimited(u'\t').toUtf8(), CsvEncoding::Utf8},
-        SeparatorCase{"Semicolon", Delimited(u';').toUtf8(), CsvEncoding::Utf8},
-        SeparatorCase{"UnicodeTextLittleEndian", Utf16(Delimited(u'\t'), QStringConverter::Utf16LE),
-                      CsvEncoding::Utf16WithBom},
-        SeparatorCase{"Utf16BigEndian", Utf16(Delimited(u'\t'), QStringConverter::Utf16BE),
-                      CsvEncoding::Utf16WithBom}),
+    ::testing::Values(SeparatorCase{"Comma", WriteCsv(EditedRows()), CsvEncoding::Utf8WithBom},
+                      SeparatorCase{"Tab", Delimited(u'\t').toUtf8(), CsvEncoding::Utf8},
+                      SeparatorCase{"Semicolon", Delimited(u';').toUtf8(), CsvEncoding::Utf8},
+                      SeparatorCase{"UnicodeTextLittleEndian",
+                                    Utf16(Delimited(u'\t'), QStringConverter::Utf16LE),
+                                    CsvEncoding::Utf16WithBom},
+                      SeparatorCase{"Utf16BigEndian",
+                                    Utf16(Delimited(u'\t'), QStringConverter::Utf16BE),
+                                    CsvEncoding::Utf16WithBom}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableFileSeparatorFaultTest, NoSeparatorGivingASlotColumnNamesThoseTried) {
@@ -81,8 +82,9 @@ TEST(TableFileSeparatorFaultTest, NoSeparatorGivingASlotColumnNamesThoseTried) {
   // separator is none of those the program reads.
   for (const char* table : {"name\tnote\r\nx\ty\r\n", "枠|統率\r\n3|99\r\n"}) {
     const TableImport plan = PlanTableImport(QByteArray(table), DemoSlots());
-    EXPECT_EQ(plan.fileError,
-              QStringLiteral("「枠」の列がありません。区切り文字はカンマ・タブ・セミコロンを試しました"))
+    EXPECT_EQ(
+        plan.fileError,
+        QStringLiteral("「枠」の列がありません。区切り文字はカンマ・タブ・セミコロンを試しました"))
         << table;
   }
   // A UTF-16 mark before bytes that are no UTF-16.
@@ -122,9 +124,7 @@ TEST_P(PastedTextPlanTest, PlansTheEditedCell) {
   ExpectOnlyTheEditedCell(PlanTableImport(text, DemoSlots()));
 }
 
-QString RowOfSlot(QChar separator) {
-  return WriteDelimitedText({EditedRows()[kSlot]}, separator);
-}
+QString RowOfSlot(QChar separator) { return WriteDelimitedText({EditedRows()[kSlot]}, separator); }
 
 INSTANTIATE_TEST_SUITE_P(
     Pastes, PastedTextPlanTest,
@@ -142,8 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"FromAPost",
                   QStringLiteral("\n   \n  枠 , 統率 , 姓 \n  3 , 99 ,  \"山田\"  \n\n"), 1, 1},
         // Several slots, one of them unchanged.
-        PasteCase{"TwoRows", QStringLiteral("枠;統率\r\n3;99\r\n1;") +
-                                 DemoTableRows()[1][ColumnIndex(DemoTableRows(), QStringLiteral("統率"))],
+        PasteCase{"TwoRows",
+                  QStringLiteral("枠;統率\r\n3;99\r\n1;") +
+                      DemoTableRows()[1][ColumnIndex(DemoTableRows(), QStringLiteral("統率"))],
                   2, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -151,8 +152,8 @@ TEST(PastedTextTest, TextThatIsNoTableIsRefusedSayingWhatIsExpected) {
   const QString expected = QStringLiteral(
       "武将の表として読めません。見出しの行(枠・空き・姓・名…)を付けるか、"
       "表の列の順にカンマ・タブ・セミコロンで区切った行にしてください");
-  for (const QString& text : {QStringLiteral("hello"), QStringLiteral("山田太郎\n統率 80"),
-                              QStringLiteral("a,b")}) {
+  for (const QString& text :
+       {QStringLiteral("hello"), QStringLiteral("山田太郎\n統率 80"), QStringLiteral("a,b")}) {
     EXPECT_EQ(ReadPastedText(text).error, expected) << text.toStdString();
   }
   EXPECT_EQ(ReadPastedText(QStringLiteral(" \n\t\n")).error, QStringLiteral("表が空です"));
