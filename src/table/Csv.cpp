@@ -176,6 +176,7 @@ CsvReadResult ReadDelimitedText(const QString& text, QChar separator, bool blank
         if (!parser.TakeQuoted(cell)) {
           result.error =
               QStringLiteral("%1行目で始まる「\"」で囲まれた値が閉じられていません").arg(openedOn);
+          result.rowsBefore = std::move(table.rows);
           return result;
         }
         quoted = true;
@@ -204,7 +205,7 @@ CsvReadResult ReadDelimitedText(const QString& text, QChar separator, bool blank
 
 CsvReadResult ReadCsv(QByteArrayView bytes) {
   const DecodedTable decoded = DecodeTableBytes(bytes);
-  if (!decoded.text) return {std::nullopt, decoded.error};
+  if (!decoded.text) return {std::nullopt, decoded.error, {}};
   CsvReadResult result = ReadDelimitedText(*decoded.text, u',');
   if (result.table) result.table->encoding = decoded.encoding;
   return result;

@@ -37,7 +37,8 @@ struct CsvTable {
 
 struct CsvReadResult {
   std::optional<CsvTable> table;
-  QString error;  // Japanese, when table is empty
+  QString error;                  // Japanese, when table is empty
+  QList<QStringList> rowsBefore;  // when table is empty: the rows before the fault
 };
 
 CsvReadResult ReadCsv(QByteArrayView bytes);

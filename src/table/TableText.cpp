@@ -30,8 +30,9 @@ Reading ReadWith(const QString& text, QChar separator, bool pasted) {
     return QSet<QString>(header.begin(), header.end());
   }();
   Reading reading{separator, ReadDelimitedText(text, separator, pasted)};
-  if (!reading.read.table) return reading;
-  const QList<QStringList>& rows = reading.read.table->rows;
+  // A fault after the header still shows what the header names.
+  const QList<QStringList>& rows =
+      reading.read.table ? reading.read.table->rows : reading.read.rowsBefore;
   for (qsizetype r = 0; r < rows.size(); ++r) {
     if (IsBlankRow(rows[r])) continue;
     reading.firstRow = r;
@@ -47,11 +48,11 @@ Reading ReadWith(const QString& text, QChar separator, bool pasted) {
 }
 
 // The reading whose first row names the 枠 column, else the most columns;
-// the earlier of equals.
+// the earlier of equals. It may have failed after its header.
 const Reading* BestHeader(const std::vector<Reading>& readings) {
   const Reading* best = nullptr;
   for (const Reading& reading : readings) {
-    if (!reading.read.table || reading.knownCaptions == 0) continue;
+    if (reading.knownCaptions == 0) continue;
     if (best == nullptr || std::pair(reading.hasSlotColumn, reading.knownCaptions) >
                                std::pair(best->hasSlotColumn, best->knownCaptions)) {
       best = &reading;
@@ -107,7 +108,10 @@ TableText ReadPastedRows(const QString& text) {
   std::vector<Reading> readings;
   for (const QChar separator : {u'\t', u',', u';'})
     readings.push_back(ReadWith(text, separator, true));
-  if (const Reading* best = BestHeader(readings)) return Taken(*best, best->firstRow);
+  if (const Reading* best = BestHeader(readings)) {
+    if (!best->read.table) return Failed(best->read.error);
+    return Taken(*best, best->firstRow);
+  }
   // A quote left open says more than that no header was found.
   for (const Reading& reading : readings) {
     if (!reading.read.table) return Failed(reading.read.error);

@@ -87,6 +87,11 @@ TEST(TableFileSeparatorFaultTest, NoSeparatorGivingASlotColumnNamesThoseTried) {
         QStringLiteral("「枠」の列がありません。区切り文字はカンマ・タブ・セミコロンを試しました"))
         << table;
   }
+  // A quote left open in a tab-separated file: where, not that no header was found.
+  EXPECT_EQ(
+      PlanTableImport(QByteArray("枠\t統率\tメモ\r\n3\t99\tok\r\n1\t2\t\"open\r\n"), DemoSlots())
+          .fileError,
+      QStringLiteral("3行目で始まる「\"」で囲まれた値が閉じられていません"));
   // A UTF-16 mark before bytes that are no UTF-16.
   EXPECT_EQ(ReadTableText(QByteArray("\xFF\xFE\x00\xD8", 4)).error,
             QStringLiteral("UTF-16として読めない文字が含まれています"));
