@@ -167,7 +167,16 @@ TEST_F(OfficerClipboardTest, PastingTheCopiedOfficersBackWritesNothing) {
     Press(Qt::Key_C);
     Press(Qt::Key_V);
   }
-  ASSERT_EQ(prompts.count(QStringLiteral("report")), 2);
+  // Several: every new officer ticked, the empty slots among them.
+  for (int row = 0; row < form->lstB_No->count(); ++row) {
+    if (form->lstB_No->entryText(row).left(3).toInt() >= kFirstNewOfficer)
+      form->lstB_No->setTicked(row, true);
+  }
+  Press(Qt::Key_C);
+  EXPECT_EQ(ReadPastedText(ClipboardText()).rows.size(), 1 + kSlotCount);
+  Press(Qt::Key_V);
+  ASSERT_EQ(prompts.count(QStringLiteral("report")), 3);
+  EXPECT_TRUE(prompts.reports.last().contains(QStringLiteral("変わらない行 : 150")));
   EXPECT_EQ(prompts.shown.last().text,
             QStringLiteral("書き込む武将はいません。何も書き込みません。"));
   EXPECT_EQ(LogLines().last(),
