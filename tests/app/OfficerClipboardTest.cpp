@@ -433,6 +433,8 @@ TEST_F(OfficerClipboardTest, TheXClipboardGoesToAndFromAnotherProgram) {
   Press(Qt::Key_V);
   EXPECT_EQ(DifferingOffsets(original, ReadBytes(dataPath)),
             std::vector<qint64>{SlotOffset(kYamada) + kLeadershipOffset});
+  // Taking the clipboard back lets the other program's server end.
+  Press(Qt::Key_C);
 }
 
 }  // namespace
