@@ -15,15 +15,19 @@ namespace {
 // The fewest cells a row without a header has: 枠, 空き and one field.
 constexpr qsizetype kFewestCellsWithoutHeader = 3;
 
-// The text read with one separator, and what its first row says.
+// The text read with one separator, and what its header row says.
 struct Reading {
   QChar separator;
   CsvReadResult read;
-  qsizetype firstRow = -1;  // the first row that is not blank; -1: none
+  qsizetype firstRow = -1;   // the first row that is not blank; -1: none
+  qsizetype headerRow = -1;  // the row taken for the header
   int knownCaptions = 0;
   bool hasSlotColumn = false;
 };
 
+// The header is the first row that is not blank. In pasted text, lines
+// before it of fewer cells than a row of officers (a post's title, a
+// remark) are passed over to a row that names columns.
 Reading ReadWith(const QString& text, QChar separator, bool pasted) {
   static const QSet<QString> captions = [] {
     const QStringList header = TableHeader();
@@ -35,12 +39,21 @@ Reading ReadWith(const QString& text, QChar separator, bool pasted) {
       reading.read.table ? reading.read.table->rows : reading.read.rowsBefore;
   for (qsizetype r = 0; r < rows.size(); ++r) {
     if (IsBlankRow(rows[r])) continue;
-    reading.firstRow = r;
+    if (reading.firstRow < 0) reading.firstRow = r;
+    int known = 0;
+    bool slotColumn = false;
     for (const QString& cell : rows[r]) {
       const QString caption = TrimBlanks(cell);
       if (!captions.contains(caption)) continue;
-      ++reading.knownCaptions;
-      if (caption == kSlotColumn) reading.hasSlotColumn = true;
+      ++known;
+      if (caption == kSlotColumn) slotColumn = true;
+    }
+    const bool mayPassOver = pasted && known == 0 && rows[r].size() < kFewestCellsWithoutHeader;
+    if (mayPassOver) continue;
+    if (known > 0 || !pasted) {
+      reading.headerRow = r;
+      reading.knownCaptions = known;
+      reading.hasSlotColumn = slotColumn;
     }
     break;
   }
@@ -97,7 +110,7 @@ TableText ReadTableText(QByteArrayView bytes) {
   const Reading& chosen = best != nullptr ? *best : readings.front();
   if (!chosen.read.table) return Failed(chosen.read.error);
   if (chosen.firstRow < 0) return Failed(kEmptyTable);
-  TableText table = Taken(chosen, chosen.firstRow);
+  TableText table = Taken(chosen, chosen.headerRow);
   table.encoding = decoded.encoding;
   return table;
 }
@@ -110,7 +123,7 @@ TableText ReadPastedRows(const QString& text) {
     readings.push_back(ReadWith(text, separator, true));
   if (const Reading* best = BestHeader(readings)) {
     if (!best->read.table) return Failed(best->read.error);
-    return Taken(*best, best->firstRow);
+    return Taken(*best, best->headerRow);
   }
   // A quote left open says more than that no header was found.
   for (const Reading& reading : readings) {

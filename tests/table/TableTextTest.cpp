@@ -146,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
         // From a post: blank lines, blanks around the cells and the quotes.
         PasteCase{"FromAPost",
                   QStringLiteral("\n   \n  枠 , 統率 , 姓 \n  3 , 99 ,  \"山田\"  \n\n"), 1, 1},
+        // A post's title and a remark before the header.
+        PasteCase{"AfterATitleLine",
+                  QStringLiteral("私の武将です!\n統率を上げました\n枠\t統率\n3\t99\n"), 1, 1},
         // Several slots, one of them unchanged.
         PasteCase{"TwoRows",
                   QStringLiteral("枠;統率\r\n3;99\r\n1;") +
