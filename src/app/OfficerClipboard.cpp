@@ -17,7 +17,6 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -82,13 +81,11 @@ OfficerClipboard::OfficerClipboard(frmMain& form, ProgramState& state, MessageLo
   entries->insertActions(first, {copy, paste});
   entries->insertSeparator(first);
 
+  // The boxes take no drops: what is dropped on them reaches the window.
   form_.setAcceptDrops(true);
   form_.installEventFilter(this);
   form_.lstBusyo->viewport()->setAcceptDrops(true);
   form_.lstBusyo->viewport()->installEventFilter(this);
-  // A file dropped on a box opens as on the window; text dropped there
-  // stays the box's.
-  for (QLineEdit* box : form_.findChildren<QLineEdit*>()) box->installEventFilter(this);
 }
 
 OfficerClipboard::~OfficerClipboard() = default;
@@ -306,18 +303,13 @@ bool OfficerClipboard::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  const bool onBox = qobject_cast<QLineEdit*>(watched) != nullptr;
-  if (!TakesDrags(watched) && !onBox) return QObject::eventFilter(watched, event);
+  if (!TakesDrags(watched)) return QObject::eventFilter(watched, event);
   if (IsDragEvent(event)) {
-    auto* drag = static_cast<QDragMoveEvent*>(event);
-    // A box takes text as its own; files go to the window.
-    if (onBox && !drag->mimeData()->hasUrls()) return false;
-    drag->acceptProposedAction();
+    static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
     return true;
   }
   if (event->type() == QEvent::Drop) {
     auto* drop = static_cast<QDropEvent*>(event);
-    if (onBox && !drop->mimeData()->hasUrls()) return false;
     const int row =
         watched == viewport ? form_.lstBusyo->indexAt(drop->position().toPoint()).row() : -1;
     drop->acceptProposedAction();

@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 #include "UntouchedOffsets.h"
 #include "app/OfficerClipboard.h"
+#include "app/OfficerListMenu.h"
 #include "datafile/RecordLayout.h"
 #include "table/Csv.h"
 #include "table/OfficerTable.h"
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QDrag>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
@@ -134,13 +136,17 @@ TEST_F(OfficerClipboardTest, CopiesTheSelectedOrTheTickedOfficersAsTheTablesRows
     const QString number = form->lstB_No->entryText(row).left(3);
     if (number == u"851" || number == u"852") form->lstB_No->setTicked(row, true);
   }
-  QAction* entry = nullptr;
-  for (QAction* action : form->lstBusyo->actions()) {
-    if (action->text() == QStringLiteral("武将をコピー")) entry = action;
-  }
-  ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
-  entry->trigger();
+  // Both entries head the list's menu, their keys shown.
+  const QList<QAction*> menu = controller->table().menu()->actions();
+  ASSERT_GE(menu.size(), 3);
+  EXPECT_EQ(menu[0]->text(), QStringLiteral("武将をコピー"));
+  EXPECT_EQ(menu[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+  EXPECT_EQ(menu[1]->text(), QStringLiteral("武将を貼り付け"));
+  EXPECT_EQ(menu[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+  EXPECT_TRUE(menu[0]->isShortcutVisibleInContextMenu() &&
+              menu[1]->isShortcutVisibleInContextMenu());
+  EXPECT_TRUE(menu[2]->isSeparator());
+  menu[0]->trigger();
   EXPECT_EQ(ClipboardText(),
             WriteDelimitedText(OfficerTableRows({{2, records[0]}, {kYamada, records[1]}}), u'\t'));
   EXPECT_EQ(LogLines().last(), QStringLiteral("武将をコピーしました : 鈴木次郎 ほか1枠"));
@@ -287,9 +293,11 @@ TEST_F(OfficerClipboardTest, DropsOnTheWindowOpenFilesAndReadText) {
   QMimeData tableFile;
   tableFile.setUrls({QUrl::fromLocalFile(table)});
   prompts.reportAnswers = {true};
-  // Dropped on a box, a file still opens as on the window.
+  // Over a box, which takes no drops, the window takes it.
   const QString givenName = form->txtName[1]->text();
-  EXPECT_TRUE(DragAndDrop(form->txtName[1], QPoint(2, 2), tableFile));
+  EXPECT_FALSE(form->txtName[1]->acceptDrops());
+  EXPECT_TRUE(
+      DragAndDrop(form.get(), form->txtName[1]->mapTo(form.get(), QPoint(2, 2)), tableFile));
   ASSERT_EQ(prompts.reports.size(), 1);
   EXPECT_EQ(prompts.shown.last().title, QStringLiteral("表(CSV)から読み込む : 二人.csv"));
   EXPECT_EQ(DifferingOffsets(original, ReadBytes(dataPath)),
