@@ -445,5 +445,33 @@ TEST_F(OfficerClipboardTest, TheXClipboardGoesToAndFromAnotherProgram) {
   Press(Qt::Key_C);
 }
 
+// On an X display: the pointer itself, moved by another program, drags
+// officer 3 onto the empty line 8.
+TEST_F(OfficerClipboardTest, ARealDragOnTheXDisplaySavesIntoTheLine) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "no X display";
+  const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  if (xdotool.isEmpty()) GTEST_SKIP() << "no xdotool";
+  Select(kYamada);
+  QWidget* lines = form->lstBusyo->viewport();
+  const QPoint from = lines->mapToGlobal(LineCentre(kYamada));
+  const QPoint to = lines->mapToGlobal(LineCentre(kEmptySlot));
+  QStringList steps{QStringLiteral("mousemove"), QString::number(from.x()),
+                    QString::number(from.y()), QStringLiteral("mousedown"), QStringLiteral("1")};
+  for (int y = from.y() + 4; y <= to.y(); y += 4) {
+    steps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+          << QString::number(to.x()) << QString::number(y);
+  }
+  steps << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup")
+        << QStringLiteral("1");
+  QProcess pointer;
+  pointer.start(xdotool, steps);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pointer.state() == QProcess::NotRunning; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ReadBytes(dataPath) != original; }, 10000));
+  ExpectOnlyTheFormsBytesOf(kEmptySlot, ReadBytes(dataPath));
+  EXPECT_EQ(DecodeRecord(SlotBytes(ReadBytes(dataPath), kEmptySlot)),
+            DecodeRecord(SlotBytes(original, kYamada)));
+  EXPECT_EQ(form->lstBusyo->currentRow(), kYamada - 1);
+}
+
 }  // namespace
 }  // namespace karuvel
