@@ -15,9 +15,11 @@
 #include <QPoint>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QKeySequence;
 class QMimeData;
 
 namespace karuvel {
