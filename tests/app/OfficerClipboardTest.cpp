@@ -156,6 +156,13 @@ TEST_F(OfficerClipboardTest, CopiesTheSelectedOrTheTickedOfficersAsTheTablesRows
   form->txtName[0]->selectAll();
   Press(Qt::Key_C);
   EXPECT_EQ(ClipboardText(), QStringLiteral("山田"));
+  // And their own Ctrl+V.
+  QApplication::clipboard()->setText(QStringLiteral("李"));
+  form->txtName[0]->selectAll();
+  Press(Qt::Key_V);
+  EXPECT_EQ(form->txtName[0]->text(), QStringLiteral("李"));
+  EXPECT_EQ(prompts.shown.size(), 0);
+  QApplication::clipboard()->setText(QStringLiteral("山田"));
 
   // An empty slot alone has nothing to copy.
   form->lstB_No->untickAll();
