@@ -1,13 +1,16 @@
-// The table codec and the import. The input is read three ways: as a file
+// The table codec and the import. The input is read four ways: as a file
 // to read, whose rows must come back the same after the program writes them;
 // as rows of cells (0x1E ends a row, 0x1F a cell), which must read back as
-// written; and as a table to import over a file of patterned slots, where a
-// planned slot may differ from the file's only in bytes the form writes.
+// written; as a table to import over a file of patterned slots, where a
+// planned slot may differ from the file's only in bytes the form writes;
+// and as pasted text, whose rows read back as written with the separator
+// found and whose plan keeps to the same bytes.
 
 #include "FuzzCheck.h"
 #include "UntouchedOffsets.h"
 #include "table/Csv.h"
 #include "table/OfficerTable.h"
+#include "table/TableText.h"
 
 #include <QByteArray>
 #include <QList>
@@ -44,8 +47,7 @@ const std::vector<karuvel::RecordBytes>& PatternedSlots() {
   return patterned;
 }
 
-void CheckImportTouchesOnlyTheFormsBytes(QByteArrayView bytes) {
-  const karuvel::TableImport plan = karuvel::PlanTableImport(bytes, PatternedSlots());
+void CheckPlanTouchesOnlyTheFormsBytes(const karuvel::TableImport& plan) {
   for (const karuvel::SlotChange& change : plan.changes) {
     KARUVEL_REQUIRE(change.slot >= 1 && change.slot <= karuvel::kSlotCount);
     KARUVEL_REQUIRE(change.before == PatternedSlots()[size_t(change.slot - 1)]);
@@ -55,6 +57,23 @@ void CheckImportTouchesOnlyTheFormsBytes(QByteArrayView bytes) {
       KARUVEL_REQUIRE(change.after[size_t(offset)] == change.before[size_t(offset)]);
     }
   }
+}
+
+void CheckPastedText(const QString& text) {
+  const karuvel::TableText read = karuvel::ReadPastedText(text);
+  KARUVEL_REQUIRE(read.error.isEmpty() != read.rows.isEmpty());
+  if (!read.error.isEmpty()) return;
+  KARUVEL_REQUIRE(read.headerAt >= -1 && read.headerAt < read.rows.size());
+  const karuvel::CsvReadResult again = karuvel::ReadDelimitedText(
+      karuvel::WriteDelimitedText(read.rows, read.separator), read.separator, true);
+  KARUVEL_REQUIRE(again.table.has_value());
+  KARUVEL_REQUIRE(again.table->rows == read.rows);
+
+  const karuvel::OfficerRowCount count = karuvel::CountOfficerRows(read);
+  KARUVEL_REQUIRE(count.rowsWithSlot >= 0 && count.rowsWithSlot <= count.officerRows);
+  const karuvel::TableImport plan = karuvel::PlanTableImport(read, PatternedSlots());
+  CheckPlanTouchesOnlyTheFormsBytes(plan);
+  KARUVEL_REQUIRE(plan.changes.size() <= size_t(count.rowsWithSlot));
 }
 
 }  // namespace
@@ -78,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CheckWrittenRowsReadBack(rows);
 
-  CheckImportTouchesOnlyTheFormsBytes(bytes);
+  CheckPlanTouchesOnlyTheFormsBytes(karuvel::PlanTableImport(bytes, PatternedSlots()));
+  CheckPastedText(QString::fromUtf8(bytes.data(), bytes.size()));
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/MainController.h"
 
+#include "app/OfficerClipboard.h"
 #include "app/OfficerListMenu.h"
 #include "app/ProgramFiles.h"
 #include "app/SaveLog.h"
@@ -93,6 +94,7 @@ MainController::MainController(frmMain& form, ProgramState& state, UserPrompts& 
   connect(&form_, &frmMain::functionKeyReleased, this, &MainController::Form_KeyUp);
   table_ = std::make_unique<OfficerListMenu>(form_, state_, prompts_, *log_, *editor_,
                                              [this] { Command4_Click(); });
+  clipboard_ = std::make_unique<OfficerClipboard>(form_, state_, *log_, *table_);
 }
 
 MainController::~MainController() = default;

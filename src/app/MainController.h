@@ -15,6 +15,7 @@ namespace karuvel {
 
 class frmMain;
 class MessageLog;
+class OfficerClipboard;
 class OfficerEditor;
 class OfficerListMenu;
 class TickSource;
@@ -54,6 +55,7 @@ class MainController : public QObject {
   MessageLog& log() { return *log_; }
   OfficerEditor& editor() { return *editor_; }
   OfficerListMenu& table() { return *table_; }
+  OfficerClipboard& clipboard() { return *clipboard_; }
 
  private:
   void lstBusyo_Click(int row);
@@ -66,6 +68,7 @@ class MainController : public QObject {
   std::unique_ptr<MessageLog> log_;
   std::unique_ptr<OfficerEditor> editor_;
   std::unique_ptr<OfficerListMenu> table_;
+  std::unique_ptr<OfficerClipboard> clipboard_;
   bool listsRebuilding_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/UserPrompts.h"
 #include "table/TableFiles.h"
+#include "table/TableText.h"
 #include "text/Numeric.h"
 #include "widgets/ListBox.h"
 
@@ -180,7 +181,7 @@ void OfficerListMenu::ExportSlots(const std::vector<int>& slotNumbers,
 
 void OfficerListMenu::ExportAllOfficers() { ExportSlots({}, kTableFileName); }
 
-void OfficerListMenu::ExportTickedOfficers() {
+std::vector<int> OfficerListMenu::TickedSlots() const {
   // The new officers of the file are the entries 850-999 of the reference list.
   std::vector<int> slotNumbers;
   CheckListBox* list = form_.lstB_No;
@@ -190,6 +191,11 @@ void OfficerListMenu::ExportTickedOfficers() {
     const int slot = number ? SlotOfOfficerNumber(*number) : 0;
     if (IsSlotNumber(slot)) slotNumbers.push_back(slot);
   }
+  return slotNumbers;
+}
+
+void OfficerListMenu::ExportTickedOfficers() {
+  const std::vector<int> slotNumbers = TickedSlots();
   if (slotNumbers.empty()) {
     state_.Failures.LastErrorMessage =
         QStringLiteral("書き出す新武将(%1～%2)にチェックが付いていません(x_x)")
@@ -207,17 +213,27 @@ void OfficerListMenu::ImportTable() {
   const QString tablePath = prompts_->ChooseTableFile(QStringLiteral("表(CSV)から読み込む"),
                                                       state_.DataFolder, QString(), false);
   if (tablePath.isEmpty()) return;
-  TableImport plan;
-  if (PlanImport(dataPath, tablePath, plan, state_.Failures) != 0) {
+  QByteArray bytes;
+  if (ReadTableFile(tablePath, bytes, state_.Failures) != 0) {
     log_.ShowLastError();
     return;
   }
-  const QString title = QStringLiteral("表(CSV)から読み込む : ") + FileName(tablePath);
+  ImportTableText(ReadTableText(bytes), FileName(tablePath));
+}
+
+void OfficerListMenu::ImportTableText(const TableText& text, const QString& source) {
+  const QString dataPath = DataFilePath();
+  if (dataPath.isEmpty()) return;
+  TableImport plan;
+  if (PlanTextImport(dataPath, text, plan, state_.Failures) != 0) {
+    log_.ShowLastError();
+    return;
+  }
+  const QString title = QStringLiteral("表(CSV)から読み込む : ") + source;
   if (!plan.fileError.isEmpty()) {
     prompts_->ShowReport(title, QStringLiteral("武将の表として読めません。何も書き込みません。"),
                          {plan.fileError}, false);
-    state_.Failures.LastErrorMessage = FileName(tablePath) +
-                                       QStringLiteral("を読み込めませんでした : ") +
+    state_.Failures.LastErrorMessage = source + QStringLiteral("を読み込めませんでした : ") +
                                        plan.fileError + QStringLiteral("(x_x)");
     log_.ShowLastError();
     return;
@@ -226,7 +242,7 @@ void OfficerListMenu::ImportTable() {
   if (plan.changes.empty()) {
     prompts_->ShowReport(title, QStringLiteral("書き込む武将はいません。何も書き込みません。"),
                          report, false);
-    log_.Append(QStringLiteral("表から書き込む武将はいませんでした : ") + FileName(tablePath));
+    log_.Append(QStringLiteral("表から書き込む武将はいませんでした : ") + source);
     return;
   }
   const QString question = QStringLiteral(
@@ -234,7 +250,7 @@ void OfficerListMenu::ImportTable() {
                                "書き込んだ後、一覧と表示中の武将を読み込み直します。")
                                .arg(plan.changes.size());
   if (!prompts_->ShowReport(title, question, report, true)) {
-    log_.Append(QStringLiteral("表の読み込みをやめました : ") + FileName(tablePath));
+    log_.Append(QStringLiteral("表の読み込みをやめました : ") + source);
     return;
   }
   if (!BackUpFirst()) return;
@@ -246,9 +262,8 @@ void OfficerListMenu::ImportTable() {
     log_.ShowLastError();
     log_.Append(QStringLiteral("表の武将は書き込んでいません。データファイルは元のままです"));
   } else {
-    log_.Append(QStringLiteral("表から読み込みました : %1 (%2人を保存)")
-                    .arg(FileName(tablePath))
-                    .arg(written.size()));
+    log_.Append(
+        QStringLiteral("表から読み込みました : %1 (%2人を保存)").arg(source).arg(written.size()));
   }
   if (!written.empty()) reload_();
 }
@@ -284,14 +299,7 @@ void OfficerListMenu::ExportShownOfficer() {
 }
 
 void OfficerListMenu::ImportOfficerFile() {
-  const int slot = SelectedSlot();
-  if (slot == 0) return;
-  if (!state_.RecordBufferValid) {
-    state_.Failures.LastErrorMessage =
-        QStringLiteral("読み込んだ武将データがないため、フォームに読み込めません(x_x)");
-    log_.ShowLastError();
-    return;
-  }
+  if (!FormTakesAnOfficer()) return;
   const QString tablePath = prompts_->ChooseTableFile(QStringLiteral("ファイルから武将を読み込む"),
                                                       state_.DataFolder, QString(), false);
   if (tablePath.isEmpty()) return;
@@ -300,14 +308,28 @@ void OfficerListMenu::ImportOfficerFile() {
     log_.ShowLastError();
     return;
   }
-  const OfficerFileRead read = ReadOfficerFile(bytes, state_.RecordBuffer);
+  ReadOfficerIntoForm(ReadTableText(bytes), FileName(tablePath), tablePath);
+}
+
+bool OfficerListMenu::FormTakesAnOfficer() {
+  if (SelectedSlot() == 0) return false;
+  if (state_.RecordBufferValid) return true;
+  state_.Failures.LastErrorMessage =
+      QStringLiteral("読み込んだ武将データがないため、フォームに読み込めません(x_x)");
+  log_.ShowLastError();
+  return false;
+}
+
+void OfficerListMenu::ReadOfficerIntoForm(const TableText& text, const QString& source,
+                                          const QString& sourceFile) {
+  if (!FormTakesAnOfficer()) return;
+  const OfficerFileRead read = ReadOfficerFile(text, state_.RecordBuffer);
   const QStringList report = OfficerFileReport(read);
   if (!read.fileError.isEmpty() || !read.officer.refused.empty()) {
-    prompts_->ShowReport(QStringLiteral("ファイルから武将を読み込む : ") + FileName(tablePath),
+    prompts_->ShowReport(QStringLiteral("ファイルから武将を読み込む : ") + source,
                          QStringLiteral("この武将はフォームの決まりに合わないため読み込みません。"),
                          report, false);
-    state_.Failures.LastErrorMessage =
-        FileName(tablePath) + QStringLiteral("の武将を読み込みませんでした(x_x)");
+    state_.Failures.LastErrorMessage = source + QStringLiteral("の武将を読み込みませんでした(x_x)");
     log_.ShowLastError();
     return;
   }
@@ -316,13 +338,13 @@ void OfficerListMenu::ImportOfficerFile() {
   QStringList lines{
       QStringLiteral(
           "ファイルから読み込みました : %1 (%2)。保存するまでデータファイルは変わりません")
-          .arg(OfficerName(read.officer.record), FileName(tablePath))};
+          .arg(OfficerName(read.officer.record), source)};
   lines.append(report);
   // Back into its own slot from beside its own data file, the numbers name
   // whom they named.
   const bool ownSlot =
-      read.sourceSlot == slot &&
-      QFileInfo(tablePath).absolutePath() == QFileInfo(state_.DataFolder).absoluteFilePath();
+      !sourceFile.isEmpty() && read.sourceSlot == SelectedSlot() &&
+      QFileInfo(sourceFile).absolutePath() == QFileInfo(state_.DataFolder).absoluteFilePath();
   const QString relations =
       ownSlot ? QString()
               : NewOfficerRelationsLine(OfficerName(read.officer.record), read.newOfficerRelations);
@@ -330,29 +352,49 @@ void OfficerListMenu::ImportOfficerFile() {
   log_.Append(lines);
 }
 
-void OfficerListMenu::SaveIntoAnotherSlot() {
-  const int shown = SelectedSlot();
-  if (shown == 0) return;
+bool OfficerListMenu::ReadBeforeSavingElsewhere(int& shown, QString& dataPath,
+                                                std::vector<RecordBytes>& records) {
+  shown = SelectedSlot();
+  if (shown == 0) return false;
   if (editor_.ValidateInput() != 0) {
     log_.ShowLastError();
-    return;
+    return false;
   }
-  const OfficerFields fields = editor_.ControlFields();
-  const QString dataPath = DataFilePath();
-  if (dataPath.isEmpty()) return;
-  std::vector<RecordBytes> records;
+  dataPath = DataFilePath();
+  if (dataPath.isEmpty()) return false;
   if (ReadAllSlots(dataPath, records, state_.Failures) != 0) {
     log_.ShowLastError();
-    return;
+    return false;
   }
+  return true;
+}
+
+void OfficerListMenu::SaveIntoAnotherSlot() {
+  int shown = 0;
+  QString dataPath;
+  std::vector<RecordBytes> records;
+  if (!ReadBeforeSavingElsewhere(shown, dataPath, records)) return;
   QStringList entries;
   for (int n = 1; n <= kSlotCount; ++n) entries.append(SlotEntry(n, records[size_t(n - 1)]));
   const int picked = prompts_->PickFromList(QStringLiteral("別の枠に保存"),
                                             QStringLiteral("保存先の枠を選んでください"), entries,
                                             FirstEmptySlotAfter(records, shown) - 1);
   if (picked < 0 || picked >= kSlotCount) return;
-  const int target = picked + 1;
-  const RecordBytes& readAs = records[size_t(picked)];
+  SaveFormIntoSlot(shown, dataPath, records, picked + 1);
+}
+
+void OfficerListMenu::SaveIntoSlot(int target) {
+  int shown = 0;
+  QString dataPath;
+  std::vector<RecordBytes> records;
+  if (!IsSlotNumber(target) || !ReadBeforeSavingElsewhere(shown, dataPath, records)) return;
+  SaveFormIntoSlot(shown, dataPath, records, target);
+}
+
+void OfficerListMenu::SaveFormIntoSlot(int shown, const QString& dataPath,
+                                       const std::vector<RecordBytes>& records, int target) {
+  const OfficerFields fields = editor_.ControlFields();
+  const RecordBytes& readAs = records[size_t(target - 1)];
   if (IsUsedRecord(readAs) &&
       !prompts_->AskYesNo(form_.windowTitle(),
                           QStringLiteral("%1番目の枠の「%2」に上書きしますが、よろしいですか")

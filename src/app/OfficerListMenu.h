@@ -20,6 +20,8 @@ class QMenu;
 
 namespace karuvel {
 
+struct TableText;
+
 class frmMain;
 class MessageLog;
 class OfficerEditor;
@@ -47,6 +49,20 @@ class OfficerListMenu : public QObject {
   // A name file adopted (NameFileAdoption), then the lists read again.
   void ChooseNameFile();
 
+  // The data file's path, or an empty text with the message logged.
+  QString DataFilePath();
+  // The slots of the new officers ticked in the reference list, in its order.
+  std::vector<int> TickedSlots() const;
+  // The import of a table already read, from its report on; `source` names
+  // it in the report and the log.
+  void ImportTableText(const TableText& text, const QString& source);
+  // One officer of a table into the form, as from a one-officer file;
+  // `sourceFile` is that file's path, empty for text from elsewhere.
+  void ReadOfficerIntoForm(const TableText& text, const QString& source,
+                           const QString& sourceFile = {});
+  // 別の枠に保存 into `target` (1-150), without the list to pick from.
+  void SaveIntoSlot(int target);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -56,13 +72,17 @@ class OfficerListMenu : public QObject {
   void ShowMenuAtCurrentLine();
   // Runs a command, turning an unexpected failure into a log line.
   void Guarded(void (OfficerListMenu::*command)());
-  // The data file's path, or an empty text with the message logged.
-  QString DataFilePath();
   // The selected slot (1-150), or 0 with the message logged.
   int SelectedSlot();
   // The backup question and copy, as F9 does; false when it failed (logged).
   bool BackUpFirst();
   void ExportSlots(const std::vector<int>& slotNumbers, const QString& suggestedName);
+  // A slot selected and a form whose record was read; false when not (logged).
+  bool FormTakesAnOfficer();
+  // What saving the form into another slot starts from; false when it failed (logged).
+  bool ReadBeforeSavingElsewhere(int& shown, QString& dataPath, std::vector<RecordBytes>& records);
+  void SaveFormIntoSlot(int shown, const QString& dataPath, const std::vector<RecordBytes>& records,
+                        int target);
 
   frmMain& form_;
   ProgramState& state_;

@@ -7,8 +7,11 @@ namespace {
 constexpr char kBom[] = "\xEF\xBB\xBF";
 constexpr qsizetype kBomSize = 3;
 
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
 struct Parser {
   const QString& text;
+  QChar separator;
   qsizetype at = 0;
   int line = 1;  // the text's line, for messages
 
@@ -63,35 +66,49 @@ struct Parser {
 
 QString CsvEncodingName(CsvEncoding encoding) { return TextFileEncodingName(encoding); }
 
-CsvReadResult ReadCsv(QByteArrayView bytes) {
+DecodedTable DecodeTableBytes(QByteArrayView bytes) {
+  DecodedTextFile decoded = DecodeTextFile(bytes);
+  return {std::move(decoded.text), decoded.encoding, std::move(decoded.error)};
+}
+
+CsvReadResult ReadDelimitedText(const QString& text, QChar separator, bool blanksAroundQuotes) {
   CsvReadResult result;
   CsvTable table;
-  const DecodedTextFile decoded = DecodeTextFile(bytes);
-  if (!decoded.text) {
-    result.error = decoded.error;
-    return result;
-  }
-  table.encoding = decoded.encoding;
-  const std::optional<QString>& text = decoded.text;
-
-  Parser parser{*text};
+  Parser parser{text, separator};
+  // Blanks before an opening quote: taken only when a quote follows them.
+  const auto quoteAfterBlanks = [&]() -> qsizetype {
+    qsizetype at = parser.at;
+    while (at < text.size() && IsBlank(text[at]) && text[at] != separator) ++at;
+    return at < text.size() && text[at] == u'"' ? at : -1;
+  };
   while (!parser.AtEnd()) {
     QStringList row;
     QString cell;
     bool rowEnded = false;
+    bool quoted = false;
     while (!rowEnded) {
       if (parser.AtEnd()) break;
       const QChar c = parser.Peek();
-      if (c == u'"' && cell.isEmpty()) {
+      const qsizetype quoteAt =
+          cell.isEmpty() && !quoted && blanksAroundQuotes ? quoteAfterBlanks() : -1;
+      if ((c == u'"' && cell.isEmpty()) || quoteAt >= 0) {
+        if (quoteAt >= 0) parser.at = quoteAt;
         const int openedOn = parser.line;
         if (!parser.TakeQuoted(cell)) {
           result.error =
               QStringLiteral("%1行目で始まる「\"」で囲まれた値が閉じられていません").arg(openedOn);
+          result.rowsBefore = std::move(table.rows);
           return result;
         }
-      } else if (c == u',') {
+        quoted = true;
+        if (blanksAroundQuotes) {
+          while (!parser.AtEnd() && IsBlank(parser.Peek()) && parser.Peek() != separator)
+            ++parser.at;
+        }
+      } else if (c == separator) {
         row.append(cell);
         cell.clear();
+        quoted = false;
         ++parser.at;
       } else if (parser.TakeLineBreak()) {
         rowEnded = true;
@@ -107,27 +124,33 @@ CsvReadResult ReadCsv(QByteArrayView bytes) {
   return result;
 }
 
+CsvReadResult ReadCsv(QByteArrayView bytes) {
+  const DecodedTable decoded = DecodeTableBytes(bytes);
+  if (!decoded.text) return {std::nullopt, decoded.error, {}};
+  CsvReadResult result = ReadDelimitedText(*decoded.text, u',');
+  if (result.table) result.table->encoding = decoded.encoding;
+  return result;
+}
+
 namespace {
 
-bool NeedsQuotes(const QString& cell) {
+bool NeedsQuotes(const QString& cell, QChar separator) {
   for (const QChar c : cell) {
-    if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') return true;
+    if (c == separator || c == u'"' || c == u'\r' || c == u'\n') return true;
   }
   return false;
 }
 
-}  // namespace
-
-QByteArray WriteCsv(const QList<QStringList>& rows) {
+QString DelimitedText(const QList<QStringList>& rows, QChar separator, const QString& lineEnd) {
   QString text;
   for (const QStringList& row : rows) {
     if (row.size() == 1 && row.front().isEmpty()) {
       text += QStringLiteral("\"\"");
     } else {
       for (qsizetype i = 0; i < row.size(); ++i) {
-        if (i > 0) text += u',';
+        if (i > 0) text += separator;
         const QString& cell = row[i];
-        if (NeedsQuotes(cell)) {
+        if (NeedsQuotes(cell, separator)) {
           text += u'"';
           text += QString(cell).replace(u'"', QStringLiteral("\"\""));
           text += u'"';
@@ -136,9 +159,19 @@ QByteArray WriteCsv(const QList<QStringList>& rows) {
         }
       }
     }
-    text += QStringLiteral("\r\n");
+    text += lineEnd;
   }
-  return QByteArray(kBom, kBomSize) + text.toUtf8();
+  return text;
+}
+
+}  // namespace
+
+QByteArray WriteCsv(const QList<QStringList>& rows) {
+  return QByteArray(kBom, kBomSize) + DelimitedText(rows, u',', QStringLiteral("\r\n")).toUtf8();
+}
+
+QString WriteDelimitedText(const QList<QStringList>& rows, QChar separator) {
+  return DelimitedText(rows, separator, QStringLiteral("\n"));
 }
 
 }  // namespace karuvel

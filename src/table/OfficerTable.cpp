@@ -31,12 +31,6 @@ QStringList UsedRow(int slot, const RecordBytes& record) {
   return row;
 }
 
-QStringList TableHeader() {
-  QStringList header{kSlotColumn, kEmptyColumn};
-  for (const Column& column : FieldColumns()) header.append(column.caption);
-  return header;
-}
-
 CellRead Refuse(QString reason) { return {false, std::move(reason)}; }
 
 const QString kNotNumeric = QStringLiteral("入力できるのは数値のみです");
@@ -73,6 +67,12 @@ const std::vector<Column>& FieldColumns() {
     return list;
   }();
   return columns;
+}
+
+QStringList TableHeader() {
+  QStringList header{kSlotColumn, kEmptyColumn};
+  for (const Column& column : FieldColumns()) header.append(column.caption);
+  return header;
 }
 
 QString CellOf(const OfficerFields& fields, const Column& column) {

@@ -6,6 +6,7 @@
 
 #include "datafile/RecordLayout.h"
 #include "table/Csv.h"
+#include "table/TableText.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -83,6 +84,7 @@ struct TableImport {
 // A row is applied only when every cell passes; a row that changes nothing is
 // left out, so that an unchanged table changes no byte.
 TableImport PlanTableImport(QByteArrayView csv, const std::vector<RecordBytes>& fileSlots);
+TableImport PlanTableImport(const TableText& text, const std::vector<RecordBytes>& fileSlots);
 
 // The report as lines, in Japanese: what will change, what is refused and
 // why, what the rules adjusted, which columns are unknown.
@@ -100,7 +102,20 @@ struct OfficerFileRead {
   QStringList newOfficerRelations;
 };
 OfficerFileRead ReadOfficerFile(QByteArrayView csv, const RecordBytes& target);
+OfficerFileRead ReadOfficerFile(const TableText& text, const RecordBytes& target);
 QStringList OfficerFileReport(const OfficerFileRead& read);
+
+// The officer rows of a table (rows after the header that are not blank),
+// and how many of them have a slot number, for telling a table to import
+// from one officer for the form.
+struct OfficerRowCount {
+  QString fileError;
+  CsvEncoding encoding = CsvEncoding::Utf8;
+  QStringList unknownColumns;
+  int officerRows = 0;
+  int rowsWithSlot = 0;
+};
+OfficerRowCount CountOfficerRows(const TableText& text);
 
 // The relation fields of `fields` that name new officers (850-999), as
 // "父親 851", in box order.

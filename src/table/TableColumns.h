@@ -23,6 +23,9 @@ struct Column {
 // groups on the form.
 const std::vector<Column>& FieldColumns();
 
+// The header of the table: 枠, 空き and the field columns' captions.
+QStringList TableHeader();
+
 // The cell of a column for the fields as the form shows them.
 QString CellOf(const OfficerFields& fields, const Column& column);
 

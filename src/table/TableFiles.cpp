@@ -111,13 +111,20 @@ int16_t PlanImport(const QString& dataPath, const QString& tablePath, TableImpor
   if (ReadAllSlots(dataPath, records, failures) != 0) return -1;
   QByteArray bytes;
   if (ReadTableFile(tablePath, bytes, failures) != 0) return -1;
+  return PlanTextImport(dataPath, ReadTableText(bytes), plan, failures);
+}
+
+int16_t PlanTextImport(const QString& dataPath, const TableText& text, TableImport& plan,
+                       FailureState& failures) {
+  std::vector<RecordBytes> records;
+  if (ReadAllSlots(dataPath, records, failures) != 0) return -1;
   QString error;
   const std::optional<int64_t> length = FileLength(dataPath, &error);
   if (!length) {
     return failures.Fail(QStringLiteral("データファイルの大きさを確かめられませんでした : ") +
                          error);
   }
-  plan = PlanTableImport(bytes, records);
+  plan = PlanTableImport(text, records);
   RefuseSlotsPastTheEnd(*length, plan);
   return 0;
 }

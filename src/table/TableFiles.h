@@ -45,6 +45,9 @@ int16_t ExportTableBytes(const QString& dataPath, const std::vector<int>& slotNu
 // that do not lie wholly inside it are refused.
 int16_t PlanImport(const QString& dataPath, const QString& tablePath, TableImport& plan,
                    FailureState& failures);
+// The same for a table already read (a file's or pasted text).
+int16_t PlanTextImport(const QString& dataPath, const TableText& text, TableImport& plan,
+                       FailureState& failures);
 
 // Writes the planned slots. First reads the data file again and writes
 // nothing when any of those slots no longer holds the bytes the plan was

@@ -50,38 +50,25 @@ HeaderMap MapHeader(const QStringList& header) {
   return map;
 }
 
-bool IsBlankRow(const QStringList& row) {
-  return std::all_of(row.begin(), row.end(),
-                     [](const QString& cell) { return TrimBlanks(cell).isEmpty(); });
-}
-
-// A table file up to its header: the rows, where the header stands and what
-// it maps, or why the file is no table of officers.
+// A table up to its header: the rows, where the header stands and what it
+// maps, or why the text is no table of officers. Without a header the
+// columns are the table's own.
 struct OpenedTable {
   QString fileError;
   CsvEncoding encoding = CsvEncoding::Utf8;
   QList<QStringList> rows;
-  qsizetype headerAt = 0;
+  qsizetype headerAt = -1;
   HeaderMap map;
 };
 
-OpenedTable OpenTable(QByteArrayView csv) {
+OpenedTable OpenTable(const TableText& text) {
   OpenedTable opened;
-  const CsvReadResult read = ReadCsv(csv);
-  if (!read.table) {
-    opened.fileError = read.error;
-    return opened;
-  }
-  opened.encoding = read.table->encoding;
-  opened.rows = read.table->rows;
-  while (opened.headerAt < opened.rows.size() && IsBlankRow(opened.rows[opened.headerAt])) {
-    ++opened.headerAt;
-  }
-  if (opened.headerAt == opened.rows.size()) {
-    opened.fileError = QStringLiteral("表が空です");
-    return opened;
-  }
-  opened.map = MapHeader(opened.rows[opened.headerAt]);
+  opened.fileError = text.error;
+  opened.encoding = text.encoding;
+  if (!opened.fileError.isEmpty()) return opened;
+  opened.rows = text.rows;
+  opened.headerAt = text.headerAt;
+  opened.map = MapHeader(text.headerAt >= 0 ? opened.rows[text.headerAt] : TableHeader());
   opened.fileError = opened.map.error;
   return opened;
 }
@@ -175,14 +162,19 @@ QString ShownName(const OfficerFields& fields) { return fields.txtName[0] + fiel
 }  // namespace
 
 TableImport PlanTableImport(QByteArrayView csv, const std::vector<RecordBytes>& fileSlots) {
+  return PlanTableImport(ReadTableText(csv), fileSlots);
+}
+
+TableImport PlanTableImport(const TableText& text, const std::vector<RecordBytes>& fileSlots) {
   TableImport plan;
-  const OpenedTable opened = OpenTable(csv);
+  const OpenedTable opened = OpenTable(text);
   if (!TakeOpening(opened, plan)) return plan;
   const QList<QStringList>& rows = opened.rows;
   const qsizetype headerAt = opened.headerAt;
   const HeaderMap& map = opened.map;
   if (map.slot < 0) {
-    plan.fileError = QStringLiteral("「%1」の列がありません").arg(kSlotColumn);
+    plan.fileError = QStringLiteral("「%1」の列がありません。区切り文字は%2を試しました")
+                         .arg(kSlotColumn, SeparatorNames());
     return plan;
   }
 
@@ -274,8 +266,12 @@ TableImport PlanTableImport(QByteArrayView csv, const std::vector<RecordBytes>& 
 }
 
 OfficerFileRead ReadOfficerFile(QByteArrayView csv, const RecordBytes& target) {
+  return ReadOfficerFile(ReadTableText(csv), target);
+}
+
+OfficerFileRead ReadOfficerFile(const TableText& text, const RecordBytes& target) {
   OfficerFileRead result;
-  const OpenedTable opened = OpenTable(csv);
+  const OpenedTable opened = OpenTable(text);
   if (!TakeOpening(opened, result)) return result;
   const QList<QStringList>& rows = opened.rows;
   const HeaderMap& map = opened.map;
@@ -297,6 +293,19 @@ OfficerFileRead ReadOfficerFile(QByteArrayView csv, const RecordBytes& target) {
     result.newOfficerRelations = NewOfficerRelations(result.officer.shown);
   }
   return result;
+}
+
+OfficerRowCount CountOfficerRows(const TableText& text) {
+  OfficerRowCount count;
+  const OpenedTable opened = OpenTable(text);
+  if (!TakeOpening(opened, count)) return count;
+  for (qsizetype r = opened.headerAt + 1; r < opened.rows.size(); ++r) {
+    const QStringList& row = opened.rows[r];
+    if (IsBlankRow(row)) continue;
+    ++count.officerRows;
+    if (!TrimBlanks(CellAt(row, opened.map.slot)).isEmpty()) ++count.rowsWithSlot;
+  }
+  return count;
 }
 
 }  // namespace karuvel

@@ -10,12 +10,32 @@ namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 constexpr qsizetype kBomSize = 3;
+constexpr char kUtf16LeBom[] = "\xFF\xFE";
+constexpr char kUtf16BeBom[] = "\xFE\xFF";
+constexpr qsizetype kUtf16BomSize = 2;
 
 std::optional<QString> DecodeUtf8Strictly(QByteArrayView bytes) {
   // The mark, if any, is taken off before; another one is a character.
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
   QString text = decoder.decode(bytes);
   if (decoder.hasError()) return std::nullopt;
+  return text;
+}
+
+std::optional<QString> DecodeUtf16Strictly(QByteArrayView bytes, QStringDecoder::Encoding order) {
+  // The decoder keeps a last odd byte for more bytes that never come, and
+  // passes a surrogate without its other half.
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  QStringDecoder decoder(order, QStringDecoder::Flag::ConvertInitialBom);
+  QString text = decoder.decode(bytes);
+  if (decoder.hasError()) return std::nullopt;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (text[i].isSurrogate()) {
+      return std::nullopt;
+    }
+  }
   return text;
 }
 
@@ -40,8 +60,12 @@ QString TextFileEncodingName(TextFileEncoding encoding) {
       return QStringLiteral("UTF-8");
     case TextFileEncoding::Utf8WithBom:
       return QStringLiteral("UTF-8 (BOM付き)");
+    case TextFileEncoding::Utf16WithBom:
+      return QStringLiteral("UTF-16 (BOM付き)");
     case TextFileEncoding::ShiftJis:
       return QStringLiteral("シフトJIS");
+    case TextFileEncoding::Text:
+      return QStringLiteral("貼り付けた文字");
   }
   return {};
 }
@@ -52,6 +76,14 @@ DecodedTextFile DecodeTextFile(QByteArrayView bytes) {
     result.encoding = TextFileEncoding::Utf8WithBom;
     result.text = DecodeUtf8Strictly(bytes.sliced(kBomSize));
     if (!result.text) result.error = QStringLiteral("UTF-8として読めない文字が含まれています");
+  } else if (bytes.startsWith(QByteArrayView(kUtf16LeBom, kUtf16BomSize)) ||
+             bytes.startsWith(QByteArrayView(kUtf16BeBom, kUtf16BomSize))) {
+    result.encoding = TextFileEncoding::Utf16WithBom;
+    const auto order = bytes.startsWith(QByteArrayView(kUtf16LeBom, kUtf16BomSize))
+                           ? QStringDecoder::Utf16LE
+                           : QStringDecoder::Utf16BE;
+    result.text = DecodeUtf16Strictly(bytes.sliced(kUtf16BomSize), order);
+    if (!result.text) result.error = QStringLiteral("UTF-16として読めない文字が含まれています");
   } else if ((result.text = DecodeUtf8Strictly(bytes))) {
     result.encoding = TextFileEncoding::Utf8;
   } else if ((result.text = DecodeShiftJisCleanly(bytes))) {

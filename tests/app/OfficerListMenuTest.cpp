@@ -2,6 +2,7 @@
 // how it opens, and each of its commands down to the bytes on disk.
 
 #include "ControllerFixture.h"
+#include "FileOffsets.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 #include "UntouchedOffsets.h"
@@ -25,19 +26,11 @@
 namespace karuvel {
 namespace {
 
+using testing::DifferingOffsets;
 using testing::ReadBytes;
+using testing::SlotOffset;
 using testing::UntouchedOffsets;
 using testing::WriteBytes;
-
-qint64 SlotOffset(int slot) { return kHeaderSize + qint64(slot - 1) * kRecordSize; }
-
-std::vector<qint64> DifferingOffsets(const QByteArray& a, const QByteArray& b) {
-  std::vector<qint64> offsets;
-  for (qint64 i = 0; i < std::min(a.size(), b.size()); ++i) {
-    if (a[i] != b[i]) offsets.push_back(i);
-  }
-  return offsets;
-}
 
 class OfficerListMenuTest : public testing::ControllerFixture {
  protected:
@@ -137,7 +130,8 @@ TEST_F(OfficerListMenuTest, ShortcutWorksWithTheFocusInATextBox) {
   // No text box keeps any of the shortcuts for itself, and each runs its
   // entry once (the dialogs are cancelled, nothing is written).
   for (QAction* action : Menu()->actions()) {
-    if (action->isSeparator()) continue;
+    // Copy and paste are the list's own keys: the boxes keep theirs.
+    if (action->isSeparator() || action->shortcutContext() == Qt::WidgetShortcut) continue;
     for (TextBox* box : {form->txtName[0], form->txtParam[0], form->txtB_No[1]}) {
       box->setFocus();
       QSignalSpy triggered(action, &QAction::triggered);
@@ -265,9 +259,11 @@ TEST_F(OfficerListMenuTest, ATableThatIsNoTableOfOfficersIsReportedAndNothingIsW
   prompts.tableFileAnswers = {table};
   Choose(QStringLiteral("表(CSV)から読み込む..."));
   ASSERT_EQ(prompts.reports.size(), 1);
-  EXPECT_EQ(prompts.reports[0], QStringList{QStringLiteral("「枠」の列がありません")});
-  EXPECT_EQ(LogLines().last(),
-            QStringLiteral("notes.csvを読み込めませんでした : 「枠」の列がありません(x_x)"));
+  const QString noSlotColumn =
+      QStringLiteral("「枠」の列がありません。区切り文字はカンマ・タブ・セミコロンを試しました");
+  EXPECT_EQ(prompts.reports[0], QStringList{noSlotColumn});
+  EXPECT_EQ(LogLines().last(), QStringLiteral("notes.csvを読み込めませんでした : ") + noSlotColumn +
+                                   QStringLiteral("(x_x)"));
   EXPECT_EQ(ReadBytes(dataPath), original);
   EXPECT_FALSE(QFile::exists(backupPath));
 }

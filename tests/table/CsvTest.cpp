@@ -67,6 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                  CsvEncoding::ShiftJis,
                  {{QStringLiteral("統率"), QStringLiteral("名")},
                   {QStringLiteral("山田"), QStringLiteral("太,郎")}}},
+        ReadCase{"Utf16LittleEndianWithMark",
+                 QByteArray("\xFF\xFE"
+                            "a\0,\0\x42\xD8\xB7\xDF\r\0\n\0",
+                            14),
+                 CsvEncoding::Utf16WithBom,
+                 {{"a", QStringLiteral("𠮷")}}},
         ReadCase{"SecondMarkIsACharacter",
                  Bytes("\xEF\xBB\xBF\xEF\xBB\xBFx\r\n"),
                  CsvEncoding::Utf8WithBom,
@@ -101,7 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"BadUtf8AfterMark",
                                 Bytes("\xEF\xBB\xBF"
                                       "a,\x93\x9D\r\n"),
-                                "UTF-8として読めない文字が含まれています"}),
+                                "UTF-8として読めない文字が含まれています"},
+                      // After the UTF-16 mark: a low surrogate alone, a byte alone.
+                      FaultCase{"LoneSurrogateAfterUtf16Mark",
+                                QByteArray("\xFF\xFE"
+                                           "a\0\x00\xDC",
+                                           6),
+                                "UTF-16として読めない文字が含まれています"},
+                      FaultCase{"OddByteAfterUtf16Mark", QByteArray("\xFE\xFF\0a\0", 5),
+                                "UTF-16として読めない文字が含まれています"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvWriteTest, WritesMarkQuotesAndCrLf) {

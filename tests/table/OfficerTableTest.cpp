@@ -274,7 +274,8 @@ TEST_P(OfficerTableFileFaultTest, RefusesTheWholeFile) {
 INSTANTIATE_TEST_SUITE_P(Files, OfficerTableFileFaultTest,
                          ::testing::Values(FileFaultCase{"NoSlotColumn",
                                                          {{"姓", "統率"}, {"山田", "1"}},
-                                                         "「枠」の列がありません"},
+                                                         "「枠」の列がありません。区切り文字は"
+                                                         "カンマ・タブ・セミコロンを試しました"},
                                            FileFaultCase{"TwiceTheSameColumn",
                                                          {{"枠", "統率", "武力", "統率"}},
                                                          "「統率」の列が2つあります(2列目と4列目)"},

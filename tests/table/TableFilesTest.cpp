@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -106,6 +107,27 @@ TEST_F(TableFilesTest, ChangingOneColumnChangesExactlyThoseBytes) {
   ASSERT_EQ(WriteTableChanges(dataPath, plan.changes, failures, written), 0);
   EXPECT_EQ(written, demo::DemoUsedSlots());
   EXPECT_EQ(DifferingFileOffsets(original, ReadBytes(dataPath)), expected);
+}
+
+// The same edit saved as Excel's "Unicode テキスト" (UTF-16, tabs, CR LF)
+// and with semicolons: the same bytes change.
+TEST_F(TableFilesTest, TabAndSemicolonFilesChangeTheSameBytes) {
+  QList<QStringList> rows = ExportedRows();
+  const qsizetype leadership = ColumnIndex(rows, QStringLiteral("統率"));
+  rows[3][leadership] = QString::number(rows[3][leadership].toInt() + 1);
+  QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+  const QString tabs = WriteDelimitedText(rows, u'\t').replace(u'\n', QStringLiteral("\r\n"));
+  for (const QByteArray& table :
+       {QByteArray(utf16.encode(tabs)), WriteDelimitedText(rows, u';').toUtf8()}) {
+    ASSERT_TRUE(WriteBytes(dataPath, original));
+    ASSERT_TRUE(WriteBytes(tablePath, table));
+    const TableImport plan = Plan();
+    ASSERT_EQ(plan.changes.size(), 1u);
+    std::vector<int> written;
+    ASSERT_EQ(WriteTableChanges(dataPath, plan.changes, failures, written), 0);
+    EXPECT_EQ(DifferingFileOffsets(original, ReadBytes(dataPath)),
+              std::vector<qint64>{SlotStart(3) + 113});
+  }
 }
 
 TEST_F(TableFilesTest, ASlotChangedAfterThePlanStopsTheWholeWrite) {
