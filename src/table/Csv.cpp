@@ -12,12 +12,25 @@ constexpr char kBom[] = "\xEF\xBB\xBF";
 constexpr qsizetype kBomSize = 3;
 
 std::optional<QString> DecodeUtf8Strictly(QByteArrayView bytes) {
-  // The mark, if any, is taken off before; another one is a character.
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  // The mark, if any, is taken off before; another one is a character. A
+  // character cut off at the end is an error too, not one left for later.
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
   QString text = decoder.decode(bytes);
   if (decoder.hasError()) return std::nullopt;
   return text;
 }
+
+// UTF-8 whose only fault is its last character, cut off: a file that was
+// not written to its end.
+bool IsUtf8CutAtTheEnd(QByteArrayView bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  const QString decoded = decoder.decode(bytes);
+  return !decoder.hasError() && !DecodeUtf8Strictly(bytes);
+}
+
+const QString kCutCharacter = QStringLiteral(
+    "ファイルの最後の文字が途中で切れています。ファイルが終わりまで書かれていないようです");
 
 // Code page 932 only when nothing in it looks like a wrong guess: no byte
 // sequence that fails to decode, and no control character a table never
@@ -106,11 +119,16 @@ CsvReadResult ReadCsv(QByteArrayView bytes) {
     table.encoding = CsvEncoding::Utf8WithBom;
     text = DecodeUtf8Strictly(bytes.sliced(kBomSize));
     if (!text) {
-      result.error = QStringLiteral("UTF-8として読めない文字が含まれています");
+      result.error = IsUtf8CutAtTheEnd(bytes.sliced(kBomSize))
+                         ? kCutCharacter
+                         : QStringLiteral("UTF-8として読めない文字が含まれています");
       return result;
     }
   } else if ((text = DecodeUtf8Strictly(bytes))) {
     table.encoding = CsvEncoding::Utf8;
+  } else if (IsUtf8CutAtTheEnd(bytes)) {
+    result.error = kCutCharacter;
+    return result;
   } else if ((text = DecodeShiftJisCleanly(bytes))) {
     table.encoding = CsvEncoding::ShiftJis;
   } else {
@@ -146,6 +164,7 @@ CsvReadResult ReadCsv(QByteArrayView bytes) {
     }
     row.append(cell);
     table.rows.append(row);
+    table.lastRowEnded = rowEnded;
   }
   result.table = std::move(table);
   return result;

@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{QStringLiteral("\uFEFFx")}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+const char kCutCharacter[] =
+    "ファイルの最後の文字が途中で切れています。ファイルが終わりまで書かれていないようです";
+
 struct FaultCase {
   const char* name;
   QByteArray bytes;
@@ -98,11 +101,35 @@ INSTANTIATE_TEST_SUITE_P(
                       // Binary bytes decode as code page 932 but with control characters.
                       FaultCase{"BinaryBytes", Bytes("\x90\x01\x02\x03\x93"),
                                 "文字コードを判別できません(UTF-8でもシフトJISでもありません)"},
+                      FaultCase{"CharacterCutAfterMark",
+                                Bytes("\xEF\xBB\xBF"
+                                      "a,\xE5\xB1"),
+                                kCutCharacter},
+                      // 山 and the first two bytes of 田: as Shift-JIS they
+                      // would read as other characters.
+                      FaultCase{"CharacterCutWithoutMark", Bytes("a,\xE5\xB1\xB1\xE7\x94"),
+                                kCutCharacter},
                       FaultCase{"BadUtf8AfterMark",
                                 Bytes("\xEF\xBB\xBF"
                                       "a,\x93\x9D\r\n"),
                                 "UTF-8として読めない文字が含まれています"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file that stops inside its last row says so: it may have been cut off.
+TEST(CsvReadTest, TellsWhetherTheLastRowEnded) {
+  struct Case {
+    const char* bytes;
+    bool ended;
+  };
+  for (const Case c :
+       {Case{"a,b\r\n1,2\r\n", true}, Case{"a,b\r\n1,2", false}, Case{"a,b\n1,2\r", true},
+        Case{"a,b\r\n\r\n", true}, Case{"a,\"b\r\n\"", false}}) {
+    SCOPED_TRACE(c.bytes);
+    const CsvReadResult result = ReadCsv(Bytes(c.bytes));
+    ASSERT_TRUE(result.table);
+    EXPECT_EQ(result.table->lastRowEnded, c.ended);
+  }
+}
 
 TEST(CsvWriteTest, WritesMarkQuotesAndCrLf) {
   const Rows rows{{"枠", "姓"}, {"1", "a,b"}, {"2", "say \"x\""}, {"3", "l1\nl2"}, {""}, {}};
