@@ -8,6 +8,7 @@
 // Shift+F10, and its shortcuts work anywhere in the window.
 
 #include "app/ProgramState.h"
+#include "table/TableFiles.h"
 
 #include <QObject>
 #include <QString>
@@ -19,8 +20,6 @@ class QAction;
 class QMenu;
 
 namespace karuvel {
-
-struct SlotChange;
 
 // The log lines of the changes of a table import that were written: each
 // like a save's, with its slot, and the line about relations to new
@@ -69,6 +68,14 @@ class OfficerListMenu : public QObject {
   // The backup question and copy, as F9 does; false when it failed (logged).
   bool BackUpFirst();
   void ExportSlots(const std::vector<int>& slotNumbers, const QString& suggestedName);
+  // The program's files beside the data file at `dataPath` (none when it
+  // is empty) and in the configuration's folder.
+  std::vector<OwnFile> OwnFiles(const QString& dataPath) const;
+  // Whether a table may be written at `tablePath`: none of `ownFiles`, and
+  // a file the user may not write only when the user agrees to replace it
+  // (`readOnly`). False with the reason logged, or when the user said no.
+  bool MayExportTo(const QString& tablePath, const std::vector<OwnFile>& ownFiles,
+                   ReadOnlyTarget& readOnly);
 
   frmMain& form_;
   ProgramState& state_;

@@ -91,6 +91,15 @@ holds err "を読み込めませんでした"
 run "a folder without the data file" 1 --export-csv "$work/x.csv" --data-folder "$work"
 holds err "MakeData.s11が見つかりません"
 run "--dry-run alone" 2 --dry-run
+cp "$work/San11.ini" "$work/config-before.ini"
+run "an export over San11.ini" 1 --export-csv "$work/San11.ini"
+holds err "San11.iniは設定ファイルです"
+run "an export over San11.ini, data folder given" 1 --export-csv "$work/san11.INI" --data-folder "$work/data"
+holds err "san11.INIは設定ファイルの名前です"
+run "an export as the data file's name in another letter case" 1 --export-csv "$work/data/makedata.S11"
+holds err "makedata.S11はデータファイルの名前です"
+cmp -s "$work/San11.ini" "$work/config-before.ini" || fail "an export changed San11.ini"
+[ ! -e "$work/san11.INI" ] && [ ! -e "$work/data/makedata.S11" ] || fail "an export made a file"
 cmp -s "$data" "$work/before-errors.s11" || fail "a refused command changed the data file"
 
 [ "$failures" -eq 0 ] || exit 1
