@@ -90,6 +90,12 @@ run "no table of officers" 1 --import-csv "$work/original.s11"
 holds err "を読み込めませんでした"
 run "a folder without the data file" 1 --export-csv "$work/x.csv" --data-folder "$work"
 holds err "MakeData.s11が見つかりません"
+# The export cut right after the first digit of slot 2's 武力 (its 9th cell).
+head -n 2 "$work/all.csv" >"$work/cut.csv"
+force=$(sed -n 3p "$work/all.csv" | cut -d, -f9)
+printf '%s,%s' "$(sed -n 3p "$work/all.csv" | cut -d, -f1-8)" "${force:0:1}" >>"$work/cut.csv"
+run "a table cut off inside a row" 1 --import-csv "$work/cut.csv"
+holds err "表が途中で切れています。3行目に行末がなく、列が足りません"
 run "--dry-run alone" 2 --dry-run
 cp "$work/San11.ini" "$work/config-before.ini"
 run "an export over San11.ini" 1 --export-csv "$work/San11.ini"
