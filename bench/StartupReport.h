@@ -1,10 +1,12 @@
 #pragma once
-// What both start-up programs print, so that scripts/bench.sh can compare
+// What the start-up programs print, so that scripts/bench.sh can compare
 // them: the wall-clock time at which the window stood painted with its content
-// (nanoseconds of CLOCK_REALTIME, the clock `date +%s%N` reads), and at exit
-// the peak resident set size.
+// (nanoseconds of CLOCK_REALTIME, the clock `date +%s%N` reads) with the
+// resident and proportional set sizes at that moment, and at exit the peak
+// resident set size.
 
 #include <sys/resource.h>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -46,43 +48,66 @@ class FirstPaint : public QObject {
   bool painted_ = false;
 };
 
-inline void PrintShownNow() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::printf("shown_ns=%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-}
-
-// With KARUVEL_BENCH_MEMORY_MAP set: the resident KiB of every mapping, by
-// file (anonymous memory under "[anon]"), on standard error.
+// With KARUVEL_BENCH_MEMORY_MAP set: at the first paint, the resident and
+// proportional KiB of every mapping, by file (anonymous memory under
+// "[anon]"), on standard error.
 inline void PrintMemoryMap() {
   std::ifstream smaps("/proc/self/smaps");
-  std::map<std::string, long> residentKiB;
+  std::map<std::string, std::pair<long, long>> kib;  // resident, proportional
   std::string line;
   std::string mapping;
   while (std::getline(smaps, line)) {
     std::istringstream fields(line);
     std::string first;
     fields >> first;
-    if (first == "Rss:") {
-      long kib = 0;
-      fields >> kib;
-      residentKiB[mapping] += kib;
-    } else if (first.find('-') != std::string::npos && first.back() != ':') {
+    long value = 0;
+    if (first == "Rss:" && fields >> value) kib[mapping].first += value;
+    if (first == "Pss:" && fields >> value) kib[mapping].second += value;
+    if (first.find('-') != std::string::npos && first.back() != ':') {
       std::string permissions, offset, device, inode, path;
       fields >> permissions >> offset >> device >> inode >> path;
       mapping = path.empty() ? "[anon]" : path;
     }
   }
-  for (const auto& [path, kib] : residentKiB) {
-    if (kib >= 64) std::fprintf(stderr, "%8ld KiB %s\n", kib, path.c_str());
+  for (const auto& [path, sizes] : kib) {
+    std::fprintf(stderr, "%8ld %8ld KiB %s\n", sizes.first, sizes.second, path.c_str());
   }
+}
+
+// With KARUVEL_BENCH_ACCESSIBLE=1, accessibility is on from the start, as
+// when a screen reader listens: every widget gets its accessible interface
+// and reports its changes. Call after the application object exists.
+inline void UseAccessibilityFromEnvironment() {
+  if (qEnvironmentVariable("KARUVEL_BENCH_ACCESSIBLE") == QStringLiteral("1"))
+    QAccessible::setActive(true);
+}
+
+// The resident and proportional set sizes now, in KiB (smaps_rollup).
+inline void PrintMemoryNow() {
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  std::string line;
+  while (std::getline(rollup, line)) {
+    std::istringstream fields(line);
+    std::string name;
+    long kib = 0;
+    fields >> name >> kib;
+    if (name == "Rss:") std::printf("rss_kib=%ld\n", kib);
+    if (name == "Pss:") std::printf("pss_kib=%ld\n", kib);
+  }
+}
+
+inline void PrintShownNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::printf("shown_ns=%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+  PrintMemoryNow();
+  if (std::getenv("KARUVEL_BENCH_MEMORY_MAP") != nullptr) PrintMemoryMap();
 }
 
 inline void PrintPeakMemory() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("maxrss_kib=%ld\n", usage.ru_maxrss);  // Linux gives KiB
-  if (std::getenv("KARUVEL_BENCH_MEMORY_MAP") != nullptr) PrintMemoryMap();
 }
 
 }  // namespace karuvel::bench

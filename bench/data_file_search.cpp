@@ -6,8 +6,10 @@
 //
 // The home is laid out once on the disk (KARUVEL_BENCH_DISK_DIR, default
 // /tmp) and removed at the end. Search/warm runs with the folders in the
-// page cache; Search/cold drops the caches before every search, which needs
-// root (/proc/sys/vm/drop_caches), and is skipped with a note otherwise.
+// page cache; Search/cold drops the machine's page cache before every
+// search, and only when asked (KARUVEL_BENCH_DROP_CACHES=1, as root:
+// /proc/sys/vm/drop_caches), since that slows everything else the machine
+// runs. Otherwise it is skipped with a note.
 // Every search runs without a time limit, so the figure is the whole walk;
 // the program cuts a search at kLookoutMilliseconds, the target here.
 
@@ -166,6 +168,10 @@ void Search(benchmark::State& st, bool cold) {
   LayOutOnce();
   if (!home->ready()) {
     st.SkipWithError("the home could not be laid out");
+    return;
+  }
+  if (cold && qEnvironmentVariable("KARUVEL_BENCH_DROP_CACHES") != QStringLiteral("1")) {
+    st.SkipWithError("cold cache: not asked for (KARUVEL_BENCH_DROP_CACHES=1 as root)");
     return;
   }
   if (cold && !DropCaches()) {

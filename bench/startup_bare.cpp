@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  karuvel::bench::UseAccessibilityFromEnvironment();
   QWidget window;
   karuvel::bench::FirstPaint painted(window, [] {
     karuvel::bench::PrintShownNow();

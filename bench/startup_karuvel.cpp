@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   UseLeanFontConfiguration();
   UseQtEventLoop();
   QApplication app(argc, argv);
+  bench::UseAccessibilityFromEnvironment();
   if (argc != 2) {
     std::fprintf(stderr, "usage: startup_karuvel DEMO_FOLDER\n");
     return 2;

@@ -5,7 +5,9 @@
 // screen shows, in the same faces, sizes and letter spacing: the captions,
 // the boxes' contents, the visible lines of the three lists with the tick
 // boxes of the reference list. Nothing else is drawn: no frames, no buttons,
-// no boxes. It is started and timed as the editor is, to its first paint.
+// no boxes. It is started and timed as the editor is, to its first paint, and
+// makes the editor's own set-up before the application object: Qt's event
+// loop and fontconfig's configuration, loaded once.
 //
 // The face is asked for by the name it is installed under, and every text is
 // shaped once: a layout measures it (to find its letter spacing) and the
@@ -19,6 +21,8 @@
 #include "datafile/ClampRule.h"
 #include "datafile/RecordLayout.h"
 #include "editor/CombatPreview.h"
+#include "platform/EventLoop.h"
+#include "platform/FontConfiguration.h"
 #include "platform/widgets/QtUserPrompts.h"
 #include "text/Numeric.h"
 
@@ -239,7 +243,10 @@ void GatherScreen(FirstScreen& screen, const ProgramState& state, const ScreenDa
 
 int main(int argc, char** argv) {
   using namespace karuvel;
+  UseLeanFontConfiguration();
+  UseQtEventLoop();
   QApplication app(argc, argv);
+  bench::UseAccessibilityFromEnvironment();
   if (argc != 2) {
     std::fprintf(stderr, "usage: startup_limit DEMO_FOLDER\n");
     return 2;

@@ -4,17 +4,22 @@
 # beside itself, so the folder may be moved as a whole:
 #
 #   <prefix>/karuvel
+#   <prefix>/karuvel-window.so               the window, loaded when one opens
 #   <prefix>/San11.ini                       never overwritten once there
 #   <prefix>/share/...                       as below
 #
 # With KARUVEL_SYSTEM_INSTALL (the Debian package, prefix /usr):
 #
 #   <prefix>/bin/karuvel
+#   <prefix>/lib/<multiarch>/karuvel/karuvel-window.so   the window, loaded when one opens
 #   <prefix>/share/karuvel/San11.ini         copied to ~/.config/karuvel/ on the first start
 #   <prefix>/share/doc/karuvel/              copyright, changelog.gz
 #   <prefix>/share/man/man1/karuvel.1.gz
 #   <prefix>/share/lintian/overrides/karuvel
 #   <prefix>/share/...                       as below
+#
+# With KARUVEL_BUNDLE (scripts/bundle.sh): the system layout in one folder,
+# with Qt, ICU and the fonts; see Bundle.cmake.
 #
 # Both:
 #
@@ -50,7 +55,12 @@ install(FILES ${KARUVEL_PACKAGING_DIR}/icons/karuvel.svg
 
 if(KARUVEL_SYSTEM_INSTALL)
   install(TARGETS karuvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS karuvel_window LIBRARY DESTINATION ${KARUVEL_WINDOW_DIR})
   install(FILES ${KARUVEL_PACKAGING_DIR}/San11.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/karuvel)
+  if(KARUVEL_BUNDLE)
+    include(${CMAKE_CURRENT_LIST_DIR}/Bundle.cmake)
+    return()
+  endif()
 
   # The program's place is fixed when configuring, so the entry is written
   # now and installed as it is.
@@ -65,6 +75,7 @@ if(KARUVEL_SYSTEM_INSTALL)
 endif()
 
 install(TARGETS karuvel RUNTIME DESTINATION .)
+install(TARGETS karuvel_window LIBRARY DESTINATION .)
 
 # San11.ini remembers the data folder the user chose (FILEPATH): a reinstall
 # into the same folder keeps the file that is there.

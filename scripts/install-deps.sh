@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont-gothic xvfb xauth xdotool qt6-qpa-plugins libxcb1-dev
   desktop-file-utils appstream dpkg-dev lintian
   qt6-translations-l10n
+  qt6-wayland fcitx5-frontend-qt6 fcitx-frontend-qt6 debootstrap
 )
 
 missing=()

@@ -14,24 +14,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-package}
 output=${2:-$build}
 
-"$root/scripts/install-deps.sh"
-for tool in dpkg-deb dpkg-shlibdeps; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    echo "package.sh: $tool is missing (Debian's dpkg-dev; run scripts/install-deps.sh)" >&2
-    exit 1
-  }
-done
-
-# Debian's build flags with every hardening feature.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cppflags=$(dpkg-buildflags --get CPPFLAGS)
-cxxflags=$(dpkg-buildflags --get CXXFLAGS)
-ldflags=$(dpkg-buildflags --get LDFLAGS)
+source "$root/scripts/release-build.sh"
 read -r -a extra <<<"${KARUVEL_PACKAGE_CMAKE_ARGS:-}"
-"$root/scripts/build.sh" "$build" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DKARUVEL_SYSTEM_INSTALL=ON \
-  -DBUILD_TESTING=OFF -DKARUVEL_BENCH=OFF \
-  "-DCMAKE_CXX_FLAGS=$cppflags $cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
+release_build package.sh "$build" -DCMAKE_INSTALL_PREFIX=/usr -DKARUVEL_SYSTEM_INSTALL=ON \
   "-DKARUVEL_SCREENSHOT_URL=${KARUVEL_SCREENSHOT_URL:-}" "${extra[@]}"
 mkdir -p "$output"
 (cd "$build" && cpack -G DEB -B "$output" >"$build/cpack.log" 2>&1) || {

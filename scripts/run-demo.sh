@@ -13,7 +13,9 @@ fi
 
 demo="$root/demo"
 "$root/build/tools/karuvel_demodata" "$demo"
-rm -f "$demo/karuvel"
-ln "$root/build/src/karuvel" "$demo/karuvel" 2>/dev/null || cp "$root/build/src/karuvel" "$demo/karuvel"
+for file in karuvel karuvel-window.so; do
+  rm -f "${demo:?}/$file"
+  ln "$root/build/src/$file" "$demo/$file" 2>/dev/null || cp "$root/build/src/$file" "$demo/$file"
+done
 
 exec "$demo/karuvel"

@@ -38,7 +38,7 @@ trap cleanup EXIT
 # The program looks for its configuration beside itself, so it runs from the demo folder.
 demo="$work/demo"
 "$build/tools/karuvel_demodata" "$demo" >/dev/null
-cp "$build/src/karuvel" "$demo/karuvel"
+cp "$build/src/karuvel" "$build/src/karuvel-window.so" "$demo/"
 
 # A free display number: no lock file and no socket.
 display=99

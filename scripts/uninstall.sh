@@ -10,7 +10,7 @@ folder=${1:-$HOME/Karuvel}
 
 "$root/scripts/register-desktop.sh" --remove
 if [ -d "$folder" ]; then
-  rm -f "$folder/karuvel"
+  rm -f "$folder/karuvel" "$folder/karuvel-window.so"
   rm -f "$folder/share/applications/karuvel.desktop" \
     "$folder/share/icons/hicolor/32x32/apps/karuvel.png" \
     "$folder/share/icons/hicolor/scalable/apps/karuvel.svg" \

@@ -1,23 +1,18 @@
 #include "app/AppMain.h"
 
 #include "app/CommandLine.h"
-#include "app/ConsolePrompts.h"
-#include "app/MainController.h"
-#include "app/QtJapanese.h"
 #include "app/TableCli.h"
-#include "app/frmMain.h"
 #include "config/ConfigFolder.h"
-#include "platform/EventLoop.h"
 #include "platform/FileSystem.h"
-#include "platform/FontConfiguration.h"
-#include "platform/TickSource.h"
-#include "platform/widgets/QtUserPrompts.h"
-#include "app/Captions.h"
-#include "app/ProgramState.h"
 
-#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 #include <cstdio>
+
+#ifndef KARUVEL_WINDOW_LIBRARY_FROM_PROGRAM
+#error "KARUVEL_WINDOW_LIBRARY_FROM_PROGRAM must be defined by the build"
+#endif
 
 namespace karuvel {
 
@@ -30,9 +25,8 @@ void WriteTo(std::FILE* stream, const QString& text) {
 
 QString EnvironmentText(const char* name) { return qEnvironmentVariable(name); }
 
-// The folder of "San11.ini" and the name file for this run (ConfigFolder);
-// a system install's first start copies the packaged San11.ini there.
-// nullopt with the reason in *error.
+}  // namespace
+
 std::optional<QString> SettleConfigFolder(const char* argv0, QString* error) {
   const std::optional<QString> programFolder = ProgramFolderPath(argv0, error);
   if (!programFolder) return std::nullopt;
@@ -48,48 +42,25 @@ std::optional<QString> SettleConfigFolder(const char* argv0, QString* error) {
   return folder;
 }
 
-int RunWindow(int argc, char** argv) {
-  // Before the application object: fontconfig reads its configuration once,
-  // and the event loop is chosen.
-  UseLeanFontConfiguration();
-  UseQtEventLoop();
-  QApplication app(argc, argv);
-  QString untranslated;
-  if (!InstallQtJapanese(&untranslated)) WriteTo(stderr, untranslated + u'\n');
+namespace {
 
-  ProgramState state;
-  frmMain form;
-  QtUserPrompts windowPrompts(&form);
-  ConsolePrompts consolePrompts;
-  const bool headless = ConsolePrompts::PlatformIsHeadless(QGuiApplication::platformName());
-  UserPrompts& prompts = headless ? static_cast<UserPrompts&>(consolePrompts) : windowPrompts;
-  QString folderError;
-  const std::optional<QString> configFolder = SettleConfigFolder(argv[0], &folderError);
-  if (!configFolder) {
-    WriteTo(stderr, folderError + u'\n');
-    if (!headless) prompts.ShowErrorBox(kErrorBoxTitle, folderError);
-    return 1;
-  }
-  state.ProgramFolder = *configFolder;
-  SystemTickSource ticks;
-  MainController controller(form, state, prompts, ticks);
+// A command that needs no window: the exit status, its lines for stdout and
+// stderr in `output`. `configFolder` holds San11.ini and the name file.
+using HeadlessRun = int (*)(const CommandLine& command, const QString& configFolder,
+                            CommandOutput& output);
 
-  const MainController::StartupResult started = controller.Form_Load();
-  if (!started.ok) {
-    // A window that is never shown cannot show its log. Without a display
-    // the boxes were written on stderr already.
-    const QString& text = headless ? started.unseenMessage : started.message;
-    if (!text.isEmpty()) WriteTo(stderr, text + u'\n');
-    if (started.needsErrorBox && !headless) prompts.ShowErrorBox(kErrorBoxTitle, started.message);
-    return 1;
-  }
-  form.show();
-  if (headless) consolePrompts.ShowStarted(state.DataFolder);
-  return app.exec();
-}
+struct HeadlessCommand {
+  CommandLine::Action action;
+  HeadlessRun run;
+};
 
-// --export-csv and --import-csv need no display and show no window.
-int RunTable(const CommandLine& command, int argc, char** argv) {
+// The commands that run on Qt Core alone, without a display: one row each.
+constexpr HeadlessCommand kHeadlessCommands[] = {
+    {CommandLine::Action::ExportTable, RunTableCli},
+    {CommandLine::Action::ImportTable, RunTableCli},
+};
+
+int RunHeadless(HeadlessRun run, const CommandLine& command, int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QString folderError;
   const std::optional<QString> configFolder = SettleConfigFolder(argv[0], &folderError);
@@ -97,11 +68,27 @@ int RunTable(const CommandLine& command, int argc, char** argv) {
     WriteTo(stderr, folderError + u'\n');
     return 1;
   }
-  TableCliOutput output;
-  const int status = RunTableCli(command, *configFolder, output);
+  CommandOutput output;
+  const int status = run(command, *configFolder, output);
   for (const QString& line : output.out) WriteTo(stdout, line + u'\n');
   for (const QString& line : output.err) WriteTo(stderr, line + u'\n');
   return status;
+}
+
+// The window's code, from its place beside the program (or the package's
+// library folder): its run, or nullptr with the reason in *error.
+WindowEntry LoadWindow(const char* argv0, QString* error) {
+  const std::optional<QString> programFolder = ProgramFolderPath(argv0, error);
+  if (!programFolder) return nullptr;
+  QLibrary library(QDir::cleanPath(
+      QDir(*programFolder).filePath(QStringLiteral(KARUVEL_WINDOW_LIBRARY_FROM_PROGRAM))));
+  library.setLoadHints(QLibrary::PreventUnloadHint);
+  const auto entry = reinterpret_cast<WindowEntry>(library.resolve(kWindowEntryName));
+  if (entry == nullptr) {
+    *error =
+        QStringLiteral("karuvel: ウィンドウの部品を読み込めません : %1").arg(library.errorString());
+  }
+  return entry;
 }
 
 }  // namespace
@@ -119,18 +106,24 @@ int RunKaruvel(int argc, char** argv) {
     case CommandLine::Action::Refuse:
       WriteTo(stderr, command.text + u'\n');
       return kCommandLineExitStatus;
-    case CommandLine::Action::ExportTable:
-    case CommandLine::Action::ImportTable:
-      return RunTable(command, argc, argv);
-    case CommandLine::Action::OpenWindow:
+    default:
       break;
+  }
+  for (const HeadlessCommand& headless : kHeadlessCommands) {
+    if (headless.action == command.action) return RunHeadless(headless.run, command, argc, argv);
   }
   if (!DisplayReachable(command, EnvironmentText("DISPLAY"), EnvironmentText("WAYLAND_DISPLAY"),
                         EnvironmentText("QT_QPA_PLATFORM"))) {
     WriteTo(stderr, NoDisplayLine() + u'\n');
     return 1;
   }
-  return RunWindow(argc, argv);
+  QString loadError;
+  const WindowEntry runWindow = LoadWindow(argv[0], &loadError);
+  if (runWindow == nullptr) {
+    WriteTo(stderr, loadError + u'\n');
+    return 1;
+  }
+  return runWindow(argc, argv);
 }
 
 }  // namespace karuvel

@@ -97,8 +97,9 @@ QString HelpText(const QString& program) {
   } else {
     text += QStringLiteral(
         "  San11.ini       ~/.config/karuvel/ (XDG_CONFIG_HOME があればその下の karuvel/)\n"
-        "                  にある設定ファイルです。初めての起動で\n"
-        "                  /usr/share/karuvel/San11.ini から写します。[PATH] の FILEPATH に\n"
+        "                  にある設定ファイルです。初めての起動で、本体のフォルダの\n"
+        "                  ../share/karuvel/San11.ini (パッケージでは\n"
+        "                  /usr/share/karuvel/San11.ini) から写します。[PATH] の FILEPATH に\n"
         "                  データフォルダ、B_FILENAME に名前ファイルの名前を書きます。\n"
         "  名前ファイル    B_FILENAME の名前のファイル (既定は OfficerNames.txt) で、\n"
         "                  San11.ini と同じフォルダに置きます。");

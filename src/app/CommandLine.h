@@ -5,7 +5,8 @@
 //
 // Adding an option: a row in kOptions (CommandLine.cpp), a field here that
 // ParseCommandLine fills, and, for a mode that needs no window, an Action
-// that RunKaruvel (AppMain.cpp) dispatches before the window is made.
+// with its row in kHeadlessCommands (AppMain.cpp), which runs it on Qt Core
+// alone, before and without the window's library.
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,12 @@ namespace karuvel {
 
 // The exit status of a command line that cannot be used.
 constexpr int kCommandLineExitStatus = 2;
+
+// What a command that needs no window says: its lines for stdout and stderr.
+struct CommandOutput {
+  QStringList out;
+  QStringList err;
+};
 
 struct CommandLine {
   enum class Action {

@@ -324,10 +324,14 @@ QWidget* CreateWidget(const ControlRow& row, QWidget* parent) {
   QWidget* widget = nullptr;
   switch (row.kind) {
     case K::Frame:
-      return new Frame(caption, font, parent);
+      // The frame's font is its controls' (they inherit it); the caption's
+      // is the row's.
+      return new Frame(caption, font, ProgramFont(kControl.face, kControl.pointSize, kControl.bold),
+                       parent);
     case K::Container:
-      widget = new QWidget(parent);
-      break;
+      // It paints no text: it keeps its frame's font, for its buttons to
+      // inherit.
+      return new QWidget(parent);
     case K::Label: {
       auto* label = new Label(caption, parent);
       label->setAlignment(row.alignment | Qt::AlignTop);
@@ -379,7 +383,8 @@ QWidget* CreateWidget(const ControlRow& row, QWidget* parent) {
       widget = new Line(row.lineColor, parent);
       break;
   }
-  widget->setFont(font);
+  // A control whose font is its parent's inherits it.
+  if (widget->font() != font) widget->setFont(font);
   return widget;
 }
 

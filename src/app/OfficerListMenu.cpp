@@ -1,5 +1,6 @@
 #include "app/OfficerListMenu.h"
 
+#include "app/OwnFiles.h"
 #include "app/ProgramFiles.h"
 #include "app/SaveLog.h"
 #include "app/frmMain.h"
@@ -41,23 +42,6 @@ QString SlotEntry(int slot, const RecordBytes& record) {
 }
 
 }  // namespace
-
-QStringList WrittenChangeLines(const std::vector<SlotChange>& changes,
-                               const std::vector<int>& writtenSlots) {
-  QStringList lines;
-  for (const SlotChange& change : changes) {
-    if (std::find(writtenSlots.begin(), writtenSlots.end(), change.slot) == writtenSlots.end()) {
-      continue;
-    }
-    lines.append(SaveLogLine(FamilyName(change.after), GivenName(change.after)) +
-                 QStringLiteral(" (%1番目の枠)").arg(change.slot));
-    const QString relations =
-        NewOfficerRelationsLine(QStringLiteral("%1番目の枠の%2").arg(change.slot).arg(change.name),
-                                change.newOfficerRelations);
-    if (!relations.isEmpty()) lines.append(relations);
-  }
-  return lines;
-}
 
 OfficerListMenu::OfficerListMenu(frmMain& form, ProgramState& state, UserPrompts* const& prompts,
                                  MessageLog& log, OfficerEditor& editor,

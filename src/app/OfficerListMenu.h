@@ -21,12 +21,6 @@ class QMenu;
 
 namespace karuvel {
 
-// The log lines of the changes of a table import that were written: each
-// like a save's, with its slot, and the line about relations to new
-// officers where there are some.
-QStringList WrittenChangeLines(const std::vector<SlotChange>& changes,
-                               const std::vector<int>& writtenSlots);
-
 class frmMain;
 class MessageLog;
 class OfficerEditor;

@@ -170,20 +170,8 @@ int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts) {
 
 int16_t FillNameList(ProgramState& state, UserPrompts& prompts, QStringList& entries) {
   if (LoadNameFile(state, prompts) != 0) return -1;
-  return FillNameEntries({state.NameFileName, state.TFileName, state.NameFileBytes}, state.Failures,
-                         entries);
-}
-
-std::vector<OwnFile> ConfigOwnFiles(const QString& programFolder) {
-  if (programFolder.isEmpty()) return {};
-  std::vector<OwnFile> files{{ConfigFilePath(programFolder), QStringLiteral("設定ファイル"),
-                              QStringLiteral("データフォルダと名前ファイルの設定")}};
-  const QString nameFile = ReadConfigKey(programFolder, "B_FILENAME");
-  if (!nameFile.isEmpty()) {
-    files.push_back({JoinPath(programFolder, nameFile), QStringLiteral("名前ファイル"),
-                     QStringLiteral("武将の名前の一覧")});
-  }
-  return files;
+  return FillNameEntries({state.NameFileName, state.TFileName, state.NameFileBytes},
+                         state.Failures, entries);
 }
 
 }  // namespace karuvel

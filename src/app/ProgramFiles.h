@@ -6,7 +6,6 @@
 
 #include "app/ProgramState.h"
 #include "platform/UserPrompts.h"
-#include "table/TableFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,9 +71,5 @@ int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts);
 
 // LoadNameFile, then the entries 000 to 799 appended to `entries`. 0 or -1.
 int16_t FillNameList(ProgramState& state, UserPrompts& prompts, QStringList& entries);
-
-// "San11.ini" in `programFolder` and the name file it names, which no table
-// may replace; none when no folder is given.
-std::vector<OwnFile> ConfigOwnFiles(const QString& programFolder);
 
 }  // namespace karuvel

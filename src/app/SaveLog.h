@@ -1,7 +1,10 @@
 #pragma once
-// The message-log line of a successful save.
+// The message-log line of a successful save, and the lines of a table
+// import's writes.
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace karuvel {
 
@@ -13,5 +16,13 @@ QString SaveLogLine(const QString& familyName, const QString& givenName);
 // its comment: " (所要時間：" time " <" comment ">)".
 QString SaveLogLine(const QString& familyName, const QString& givenName, const QString& timeText,
                     const QString& comment);
+
+struct SlotChange;
+
+// The log lines of the changes of a table import that were written: each
+// like a save's, with its slot, and the line about relations to new
+// officers where there are some.
+QStringList WrittenChangeLines(const std::vector<SlotChange>& changes,
+                               const std::vector<int>& writtenSlots);
 
 }  // namespace karuvel

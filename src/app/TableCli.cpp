@@ -1,7 +1,7 @@
 #include "app/TableCli.h"
 
-#include "app/OfficerListMenu.h"
-#include "app/ProgramFiles.h"
+#include "app/OwnFiles.h"
+#include "app/SaveLog.h"
 #include "config/ConfigFolder.h"
 #include "config/DataFolder.h"
 #include "datafile/Backup.h"
@@ -41,7 +41,7 @@ std::optional<QString> DataFile(const CommandLine& command, const QString& progr
                        "San11.ini の FILEPATH に書いてください(x_x)"));
     return std::nullopt;
   }
-  std::optional<QString> path = FindDataFile(*folder);
+  std::optional<QString> path = FindFileIgnoreCase(*folder, kDataFileName);
   if (!path) {
     output.err.append(JoinPath(*folder, kDataFileName) + QStringLiteral("が見つかりません(x_x)"));
   }

@@ -17,10 +17,7 @@ namespace karuvel {
 constexpr int kTableFailedStatus = 1;  // a file could not be read or written
 constexpr int kRowsRefusedStatus = 3;  // the table had rows that were not taken
 
-struct TableCliOutput {
-  QStringList out;  // for stdout
-  QStringList err;  // for stderr
-};
+using TableCliOutput = CommandOutput;
 
 // Runs command.action (ExportTable or ImportTable). The data folder is
 // command.dataFolder, or else the "FILEPATH" of San11.ini in

@@ -1,26 +1,27 @@
 #include "app/frmMain.h"
 
-#include "app/Layout.h"
-#include "app/karuvel-32.xpm"
 #include "app/Captions.h"
+#include "app/KaruvelIcon32.h"
+#include "app/Layout.h"
 #include "platform/widgets/KeyState.h"
 #include "widgets/Backdrop.h"
 #include "widgets/Fonts.h"
-#include "widgets/Style.h"
 #include "widgets/Frame.h"
 #include "widgets/Line.h"
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/Style.h"
 #include "widgets/TextBox.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QPixmap>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -83,10 +84,12 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFont(ProgramFont(Typeface::PGothic, 8.25, false));
-  // The character for officer in white on a deep red seal, 32 x 32 in 256
-  // colours; packaging/icons holds the same picture for the desktop. Made
-  // from compiled-in pixels, it costs no image reader and no plugin.
-  setWindowIcon(QIcon(QPixmap(kKaruvelIcon32)));
+  // The character for officer in white on a deep red seal, 32 x 32;
+  // packaging/icons holds the same picture for the desktop. Ready pixels: no
+  // image reader, no plugin, nothing to decode.
+  setWindowIcon(QIcon(QPixmap::fromImage(QImage(
+      reinterpret_cast<const uchar*>(kKaruvelIcon32), kKaruvelIconSize, kKaruvelIconSize,
+      kKaruvelIconSize * int(sizeof(kKaruvelIcon32[0])), QImage::Format_ARGB32_Premultiplied))));
 
   QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   const double dpi = screen->logicalDotsPerInch();
@@ -186,8 +189,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     event->ignore();
     return true;
   }
-  const bool keyEvent =
-      event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+  const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
   if (watched == watchedWindow_ && keyEvent) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24) {

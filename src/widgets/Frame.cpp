@@ -2,13 +2,28 @@
 
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 namespace karuvel {
 
-Frame::Frame(const QString& caption, const QFont& captionFont, QWidget* parent)
-    : QGroupBox(caption, parent) {
-  setFont(captionFont);
+Frame::Frame(const QString& caption, const QFont& captionFont, const QFont& controlsFont,
+             QWidget* parent)
+    : QGroupBox(caption, parent), captionFont_(captionFont) {
+  setFont(controlsFont);
   setFocusPolicy(Qt::NoFocus);
+}
+
+void Frame::initStyleOption(QStyleOptionGroupBox* option) const {
+  QGroupBox::initStyleOption(option);
+  option->fontMetrics = QFontMetrics(captionFont_);
+}
+
+void Frame::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  painter.setFont(captionFont_);
+  QStyleOptionGroupBox option;
+  initStyleOption(&option);
+  painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 
 bool Frame::paintsNothingIn(const QRect& area) const {

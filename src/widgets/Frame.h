@@ -2,8 +2,9 @@
 // A frame with a caption. Its children are placed in the frame's own
 // coordinates, from its outer top-left corner, so the caption takes the top band
 // of the frame and children start below it (the layout keeps them at least one
-// caption height down). The caption font is the frame's own; every child sets
-// its font explicitly so that nothing of the caption font reaches it.
+// caption height down). The caption has a font of its own, used where the
+// caption is placed and painted; the frame's font is the one its controls
+// inherit, so that nothing of the caption font reaches them.
 
 #include <QGroupBox>
 
@@ -13,7 +14,10 @@ class Frame : public QGroupBox {
   Q_OBJECT
 
  public:
-  Frame(const QString& caption, const QFont& captionFont, QWidget* parent = nullptr);
+  Frame(const QString& caption, const QFont& captionFont, const QFont& controlsFont,
+        QWidget* parent = nullptr);
+
+  const QFont& captionFont() const { return captionFont_; }
 
   // True when the frame paints nothing in `area` (its own coordinates):
   // inside its etched rectangle, away from the caption. False where it
@@ -21,6 +25,8 @@ class Frame : public QGroupBox {
   bool paintsNothingIn(const QRect& area) const;
 
  protected:
+  void initStyleOption(QStyleOptionGroupBox* option) const override;
+  void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
@@ -33,6 +39,7 @@ class Frame : public QGroupBox {
     QRect inside;
     QRect caption;
   };
+  QFont captionFont_;
   mutable Plain plain_;
 };
 

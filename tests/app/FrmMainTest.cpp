@@ -2,9 +2,9 @@
 // input-method modes, the tab order and the key preview.
 
 #include "QtTestApp.h"
+#include "app/Captions.h"
 #include "app/frmMain.h"
 #include "platform/widgets/InputMethodMode.h"
-#include "app/Captions.h"
 #include "widgets/Frame.h"
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
@@ -124,7 +124,8 @@ TEST_F(FrmMainTest, FontsResolveToIpaFacesInTheirSizes) {
   const QString proportional = QStringLiteral("IPAPGothic");
   const Case cases[] = {
       {&window, proportional, 8.25, false},
-      {window.Frame2, proportional, 12, true},
+      // The font the frame's controls inherit; its caption's is below.
+      {window.Frame2, proportional, 9, false},
       {window.txtName[0], proportional, 12, false},
       {window.lblName[3], proportional, 11.25, true},
       {window.lblParam[0], proportional, 9.75, true},
@@ -143,6 +144,12 @@ TEST_F(FrmMainTest, FontsResolveToIpaFacesInTheirSizes) {
     EXPECT_DOUBLE_EQ(font.pointSizeF(), c.pointSize) << name;
     EXPECT_EQ(font.bold(), c.bold) << name;
     EXPECT_EQ(QFontInfo(font).family(), c.family) << name;
+  }
+  for (const Frame* frame : {window.Frame2, window.Frame3, window.Frame4}) {
+    const std::string name = frame->objectName().toStdString();
+    EXPECT_DOUBLE_EQ(frame->captionFont().pointSizeF(), 12) << name;
+    EXPECT_TRUE(frame->captionFont().bold()) << name;
+    EXPECT_EQ(QFontInfo(frame->captionFont()).family(), proportional) << name;
   }
 }
 

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The real program's command line, with and without a display:
 #   command_line_test.sh PROGRAM VERSION
-# Each case runs a copy of PROGRAM alone in an empty folder (no San11.ini
-# beside it), with DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset unless
-# the case sets them, and checks the exit status and both streams.
+# Each case runs a copy of PROGRAM (with its window library) in an empty
+# folder (no San11.ini beside it), with DISPLAY, WAYLAND_DISPLAY and
+# QT_QPA_PLATFORM unset unless the case sets them, and checks the exit
+# status and both streams.
 set -uo pipefail
 program=$1
 version=$2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$program" "$work/karuvel"
+cp "$program" "$(dirname "$program")/karuvel-window.so" "$work/"
 failures=0
 
 # run_case NAME STATUS STDOUT_HOLDS STDERR_LINES STDERR_HOLDS [VAR=VALUE...] -- ARGS...

@@ -28,9 +28,11 @@ for lang in "" ' xml:lang="ja"'; do
   done
   check "the metainfo has a${lang:+ Japanese} description" grep -qE "<p$lang>" "$metainfo"
 done
-check "the metainfo states the licences of itself and of the program" \
-  grep -qF -e '<metadata_license>CC0-1.0</metadata_license>' "$metainfo" &&
-  grep -qF '<project_license>' "$metainfo"
+states_licences() {
+  grep -qF '<metadata_license>CC0-1.0</metadata_license>' "$metainfo" &&
+    grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$metainfo"
+}
+check "the metainfo states the licences of itself and of the program" states_licences
 check "the metainfo has an OARS content rating" grep -qF '<content_rating type="oars-1.1"/>' "$metainfo"
 
 finish desktop-metadata

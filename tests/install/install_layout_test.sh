@@ -54,6 +54,7 @@ install_into "$prefix"
 
 # The layout: exactly these files, the user's name file not among them.
 expected="karuvel
+karuvel-window.so
 San11.ini
 share/applications/karuvel.desktop
 share/icons/hicolor/32x32/apps/karuvel.png

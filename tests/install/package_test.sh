@@ -39,6 +39,7 @@ check "Depends comes from the linked libraries: Qt Widgets, ICU, the C library" 
   bash -c '[[ $1 == *libqt6widgets6* && $1 == *libicu* && $1 == *libc6* ]]' _ "$(field Depends)"
 
 expected="usr/bin/karuvel
+usr/lib/x86_64-linux-gnu/karuvel/karuvel-window.so
 usr/share/applications/karuvel.desktop
 usr/share/doc/karuvel/changelog.gz
 usr/share/doc/karuvel/copyright
@@ -49,13 +50,20 @@ usr/share/lintian/overrides/karuvel
 usr/share/man/man1/karuvel.1.gz
 usr/share/metainfo/karuvel.metainfo.xml"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub("^\\./", "", $6); print $6 }' | LC_ALL=C sort)
-check "the package holds the program, the template, the desktop files and its documents, nothing else" \
+check "the package holds the program, its window library, the template, the desktop files and its documents, nothing else" \
   [ "$files" = "$expected" ]
 
 root="$work/root"
 dpkg -x "$deb" "$root"
 program="$root/usr/bin/karuvel"
 template="$root/usr/share/karuvel/San11.ini"
+copyright_states_licences() {
+  local file=$root/usr/share/doc/karuvel/copyright
+  grep -qxF "License: GPL-3+" "$file" && grep -qxF "Files: qtbase_ja.qm" "$file" &&
+    grep -qxF "License: GPL-3 with Qt-1.0 exception" "$file"
+}
+check "the copyright file says GPL-3+ and names Qt's translation built into the program" \
+  copyright_states_licences
 check "the template is the packaged San11.ini" cmp -s "$template" "$source_dir/packaging/San11.ini"
 check "the packaged metainfo and its desktop entry pass appstreamcli validate-tree" \
   metainfo_tree_is_valid "$root"

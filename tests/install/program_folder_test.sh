@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program in folders of every kind of name, as players unpack it:
 #   program_folder_test.sh PROGRAM
-# Each case copies PROGRAM into a folder beside a San11.ini that names no
+# Each case copies PROGRAM (with the window library beside it) into a folder beside a San11.ini that names no
 # data folder, and starts it on the offscreen platform. Finding San11.ini
 # brings start-up to the open-file dialog, which without a window is
 # cancelled, so the program ends with the dialog's message; a San11.ini
@@ -18,6 +18,7 @@ run_case() {
   local name=$1 folder="$work/$2"
   mkdir -p "$folder"
   cp "$program" "$folder/karuvel"
+  cp "$(dirname "$program")/karuvel-window.so" "$folder/"
   printf '[PATH]\r\nB_FILENAME=names.txt\r\n' >"$folder/San11.ini"
   local status=0
   env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \

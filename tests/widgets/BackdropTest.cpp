@@ -47,7 +47,7 @@ TEST(BackdropTest, FoundOnlyWhereNothingButABackgroundShowsThrough) {
   // A label at `place` in a frame of 200 x 120.
   auto inFrame = [&captionFont](QRect place) {
     return [&captionFont, place](QWidget& w) {
-      auto* frame = new Frame(QStringLiteral("能力"), captionFont, &w);
+      auto* frame = new Frame(QStringLiteral("能力"), captionFont, w.font(), &w);
       frame->setGeometry(10, 10, 200, 120);
       auto* label = new QLabel(QStringLiteral("統率"), frame);
       label->setGeometry(place);

@@ -1,0 +1,136 @@
+// Every control of the window stands in the accessibility tree as a screen
+// reader or any AT-SPI client reads it: reached from the window's interface,
+// with its role, its name (captions, buttons, option buttons, frames), its
+// text (the boxes' values) and its state (editable where the user may type,
+// read-only where a box is locked, checked where an option is on), and each
+// list line a child of its list with its text, ticked where it is ticked.
+
+#include "ControllerFixture.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <set>
+#include <string>
+
+namespace karuvel::testing {
+namespace {
+
+class AccessibilityTest : public ControllerFixture {
+ protected:
+  // The widgets reached from `root` through the interfaces' children.
+  static void Reach(QAccessibleInterface* root, std::set<QObject*>& reached, int depth = 0) {
+    if (root == nullptr || depth > 16) return;
+    if (root->object() != nullptr) reached.insert(root->object());
+    for (int i = 0; i < root->childCount(); ++i) Reach(root->child(i), reached, depth + 1);
+  }
+
+  // What is wrong with one control's interface, or "".
+  static std::string Problem(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    if (face == nullptr || !face->isValid()) return "no interface";
+    const QAccessible::State state = face->state();
+    auto differs = [](const char* what, const QString& read, const QString& shown) {
+      return QStringLiteral("%1 reads \"%2\", not \"%3\"").arg(what, read, shown).toStdString();
+    };
+    if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+      if (face->role() != QAccessible::EditableText) return "not an editable text";
+      if (face->text(QAccessible::Value) != box->text())
+        return differs("the value", face->text(QAccessible::Value), box->text());
+      QAccessibleTextInterface* text = face->textInterface();
+      if (text == nullptr) return "no text interface";
+      if (text->text(0, text->characterCount()) != box->text())
+        return differs("the text", text->text(0, text->characterCount()), box->text());
+      if (bool(state.readOnly) != box->isReadOnly()) return "read-only is not as the box";
+      if (!box->isReadOnly() && face->editableTextInterface() == nullptr)
+        return "an editable box without an editable text interface";
+      return "";
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      if (face->role() != QAccessible::StaticText) return "not a static text";
+      if (face->text(QAccessible::Name) != label->text())
+        return differs("the name", face->text(QAccessible::Name), label->text());
+      return "";
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      const QString caption = QString(button->text()).remove(u'&');
+      if (face->text(QAccessible::Name) != caption)
+        return differs("the name", face->text(QAccessible::Name), caption);
+      if (button->isCheckable()) {
+        // An option button of a group that may have none on is not
+        // auto-exclusive, and Qt names its role a check box.
+        if (face->role() != QAccessible::RadioButton && face->role() != QAccessible::CheckBox)
+          return "neither a radio button nor a check box";
+        if (!state.checkable) return "not checkable";
+        if (bool(state.checked) != button->isChecked()) return "checked is not as the button";
+      } else if (face->role() != QAccessible::Button) {
+        return "not a button";
+      }
+      if (bool(state.disabled) == button->isEnabled()) return "enabled is not as the button";
+      return "";
+    }
+    if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+      if (face->role() != QAccessible::Grouping) return "not a grouping";
+      if (face->text(QAccessible::Name) != frame->title())
+        return differs("the name", face->text(QAccessible::Name), frame->title());
+      return "";
+    }
+    if (auto* list = qobject_cast<QListWidget*>(widget)) {
+      if (face->role() != QAccessible::List) return "not a list";
+      QAccessibleTableInterface* table = face->tableInterface();
+      if (table == nullptr) return "no table interface";
+      if (table->rowCount() != list->count()) return "its lines are not all in the tree";
+      for (int row = 0; row < list->count(); ++row) {
+        QAccessibleInterface* line = table->cellAt(row, 0);
+        if (line == nullptr) return "line " + std::to_string(row) + " has no interface";
+        const QListWidgetItem* entry = list->item(row);
+        if (line->text(QAccessible::Name) != entry->text())
+          return "line " + std::to_string(row) + ": " +
+                 differs("the name", line->text(QAccessible::Name), entry->text());
+        // A line with a tick box.
+        if ((entry->flags() & Qt::ItemIsUserCheckable) &&
+            entry->data(Qt::CheckStateRole).isValid()) {
+          if (!line->state().checkable) return "line " + std::to_string(row) + " is not checkable";
+          if (bool(line->state().checked) != (entry->checkState() == Qt::Checked))
+            return "line " + std::to_string(row) + ": ticked is not as the entry";
+        }
+      }
+      return "";
+    }
+    return "";
+  }
+};
+
+TEST_F(AccessibilityTest, EveryControlIsInTheTreeWithItsNameTextAndState) {
+  StartAndShow();
+  // Some state to read: a line other than the first, a ticked reference.
+  form->lstBusyo->setCurrentRow(2);
+  QCoreApplication::processEvents();
+  if (auto* references = form->findChild<QListWidget*>(QStringLiteral("lstB_No"))) {
+    if (references->count() > 3) references->item(3)->setCheckState(Qt::Checked);
+  }
+
+  std::set<QObject*> reached;
+  Reach(QAccessible::queryAccessibleInterface(form.get()), reached);
+  int controls = 0;
+  for (QWidget* widget : form->findChildren<QWidget*>()) {
+    const bool control = qobject_cast<QLineEdit*>(widget) || qobject_cast<QLabel*>(widget) ||
+                         qobject_cast<QAbstractButton*>(widget) ||
+                         qobject_cast<QGroupBox*>(widget) || qobject_cast<QListWidget*>(widget);
+    if (!control || !widget->isVisible()) continue;
+    ++controls;
+    const std::string name = widget->objectName().toStdString();
+    EXPECT_TRUE(reached.count(widget)) << name << " is not in the window's accessibility tree";
+    EXPECT_EQ(Problem(widget), "") << name;
+  }
+  // The window's boxes, captions, buttons, option buttons, frames and lists.
+  EXPECT_GT(controls, 150);
+}
+
+}  // namespace
+}  // namespace karuvel::testing
