@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libicu-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-ipafont-gothic xvfb xauth xdotool qt6-qpa-plugins libxcb1-dev
+  weston qt6-wayland
   desktop-file-utils appstream dpkg-dev lintian
   qt6-translations-l10n
   qt6-wayland fcitx5-frontend-qt6 fcitx-frontend-qt6 debootstrap

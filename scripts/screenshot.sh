@@ -2,10 +2,13 @@
 # Builds the program, lays out the demo folder, starts the editor on it under a
 # virtual X display (Xvfb) and writes a picture of its window.
 #
-#   scripts/screenshot.sh [OUTPUT.png [SCALE]]  (default: docs/screenshot.png, 1)
+#   scripts/screenshot.sh [OUTPUT.png [SCALE [SCREEN]]]  (default: docs/screenshot.png, 1)
 #
 # SCALE is the screen's scale factor (QT_SCALE_FACTOR: 1, 1.5, 2, ...); the
-# virtual screen is 1024 x 768 logical pixels at that scale. Needs Xvfb,
+# virtual screen is 1024 x 768 logical pixels at that scale, or SCREEN
+# (WIDTHxHEIGHT in the screen's own pixels, such as 1280x800). The picture
+# is of the window only, so one larger than the window shows the screen
+# whole. Needs Xvfb,
 # xwininfo (x11-utils) and ImageMagick's import; optipng, where installed,
 # makes the picture smaller. The demo folder is laid out in a temporary folder
 # that is removed afterwards; the build tree is build/ as for
@@ -18,6 +21,10 @@ build=${KARUVEL_BUILD:-$root/build}
 caption="Karuvel-s11"
 screen_size=$(awk -v s="$scale" 'BEGIN { if (s + 0 <= 0) exit 1; printf "%dx%d", 1024 * s + 0.5, 768 * s + 0.5 }') ||
   { echo "screenshot: the scale must be a positive number, not $scale" >&2; exit 1; }
+if [ -n "${3:-}" ]; then
+  [[ $3 =~ ^[0-9]+x[0-9]+$ ]] || { echo "screenshot: the screen must be WIDTHxHEIGHT, not $3" >&2; exit 1; }
+  screen_size=$3
+fi
 
 for tool in Xvfb xwininfo import; do
   command -v "$tool" >/dev/null 2>&1 || { echo "screenshot: $tool is not installed" >&2; exit 1; }

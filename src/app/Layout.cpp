@@ -1,5 +1,6 @@
 #include "app/Layout.h"
 
+#include "config/NameList.h"
 #include "datafile/RecordLayout.h"
 
 #include "widgets/CommandButton.h"
@@ -40,6 +41,9 @@ constexpr FontStyle kSexLabel{Typeface::PGothic, 9, true};
 constexpr FontStyle kCountLabel{Typeface::PGothic, 9, false};
 constexpr FontStyle kControl{Typeface::PGothic, 9, false};
 constexpr FontStyle kBiography{Typeface::Gothic, 9, false};
+
+// Four characters, each a full em wide.
+const QString kFourFullWidth = QStringLiteral("武将名前");
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft;
 constexpr Qt::Alignment kRight = Qt::AlignRight;
@@ -87,6 +91,17 @@ ControlRow Box(const char* name, int index, ParentRef parent, Rect r, FontStyle 
   return row;
 }
 
+// `row`, reaching beyond its rectangle by `reach`.
+ControlRow Reaching(ControlRow row, ControlRow::Reach reach) {
+  row.reach = reach;
+  return row;
+}
+
+// The relation name boxes take six pixels from the pick buttons beside them,
+// enough for four full-width characters set a little closer.
+constexpr ControlRow::Reach kNameBoxReach{0, 0, 90, 0};
+constexpr ControlRow::Reach kPickButtonReach{-90, 0, 0, 0};
+
 struct Ends {
   int x1, y1, x2, y2;
 };
@@ -117,21 +132,24 @@ const ControlRow kRows[] = {
     Rule("Line1", 1, {1860, 135, 1860, 9000}, QPalette::Light),
     Ctl(K::Frame, "Frame2", -1, kWindow, {2040, 120, 7215, 4815}, "基本設定", kFrameCaption, kLeft, 0),
     Ctl(K::Frame, "Frame3", -1, kWindow, {2040, 5040, 7215, 3375}, "能力設定", kFrameCaption, kLeft, 0),
-    Ctl(K::ListBox, "lstMsg", -1, kWindow, {2040, 9000, 7215, 420}, "", kControl, kLeft, 0),
+    // The log reaches three pixels lower, to show two lines whole.
+    Reaching(Ctl(K::ListBox, "lstMsg", -1, kWindow, {2040, 9000, 7215, 420}, "", kControl, kLeft, 0), {0, 0, 0, 45}),
     Ctl(K::Button, "Command2", -1, kWindow, {7320, 8400, 975, 495}, "ﾊﾞｯｸｱｯﾌﾟ", kControl, kLeft, 0),
     Ctl(K::Button, "Command1", -1, kWindow, {8280, 8400, 975, 495}, "保存", kControl, kLeft, 0),
     Ctl(K::Frame, "Frame4", -1, kWindow, {9360, 120, 1815, 9255}, "武将設定", kFrameCaption, kLeft, 0),
-    Ctl(K::Button, "cmdB_No", 0, kWindow, {10680, 720, 615, 255}, "顔 <-", kControl, kLeft, kHidden),
-    Ctl(K::Button, "cmdB_No", 1, kWindow, {10680, 1320, 615, 255}, "血 <-", kControl, kLeft, 0),
-    Ctl(K::Button, "cmdB_No", 2, kWindow, {10680, 1920, 615, 255}, "相 <-", kControl, kLeft, 0),
-    Ctl(K::Button, "cmdB_No", 3, kWindow, {10680, 2520, 615, 255}, "父 <-", kControl, kLeft, 0),
-    Ctl(K::Button, "cmdB_No", 4, kWindow, {10680, 3120, 615, 255}, "母 <-", kControl, kLeft, 0),
-    Ctl(K::Button, "cmdB_No", 5, kWindow, {10680, 3720, 615, 255}, "配 <-", kControl, kLeft, 0),
-    Ctl(K::Button, "cmdB_No", 6, kWindow, {10680, 4320, 615, 255}, "義 <-", kControl, kLeft, 0),
-    Ctl(K::Button, "cmdB_No", 7, kWindow, {10680, 5280, 615, 255}, "親 <-", kControl, kLeft, 0),
-    Ctl(K::Button, "cmdB_No", 8, kWindow, {10680, 7320, 615, 255}, "嫌 <-", kControl, kLeft, 0),
-    Ctl(K::Button, "cmdB_No", 9, kWindow, {10680, 9120, 615, 255}, "ｸﾘｱ", kControl, kLeft, 0),
-    Ctl(K::CheckListBox, "lstB_No", -1, kWindow, {11280, 240, 1575, 9090}, "", kControl, kLeft, 0),
+    Reaching(Ctl(K::Button, "cmdB_No", 0, kWindow, {10680, 720, 615, 255}, "顔 <-", kControl, kLeft, kHidden), kPickButtonReach),
+    Reaching(Ctl(K::Button, "cmdB_No", 1, kWindow, {10680, 1320, 615, 255}, "血 <-", kControl, kLeft, 0), kPickButtonReach),
+    Reaching(Ctl(K::Button, "cmdB_No", 2, kWindow, {10680, 1920, 615, 255}, "相 <-", kControl, kLeft, 0), kPickButtonReach),
+    Reaching(Ctl(K::Button, "cmdB_No", 3, kWindow, {10680, 2520, 615, 255}, "父 <-", kControl, kLeft, 0), kPickButtonReach),
+    Reaching(Ctl(K::Button, "cmdB_No", 4, kWindow, {10680, 3120, 615, 255}, "母 <-", kControl, kLeft, 0), kPickButtonReach),
+    Reaching(Ctl(K::Button, "cmdB_No", 5, kWindow, {10680, 3720, 615, 255}, "配 <-", kControl, kLeft, 0), kPickButtonReach),
+    Reaching(Ctl(K::Button, "cmdB_No", 6, kWindow, {10680, 4320, 615, 255}, "義 <-", kControl, kLeft, 0), kPickButtonReach),
+    Reaching(Ctl(K::Button, "cmdB_No", 7, kWindow, {10680, 5280, 615, 255}, "親 <-", kControl, kLeft, 0), kPickButtonReach),
+    Reaching(Ctl(K::Button, "cmdB_No", 8, kWindow, {10680, 7320, 615, 255}, "嫌 <-", kControl, kLeft, 0), kPickButtonReach),
+    Reaching(Ctl(K::Button, "cmdB_No", 9, kWindow, {10680, 9120, 615, 255}, "ｸﾘｱ", kControl, kLeft, 0), kPickButtonReach),
+    // The reference list reaches six pixels nearer the window's edge, for a
+    // whole entry beside its scroll bar.
+    Reaching(Ctl(K::CheckListBox, "lstB_No", -1, kWindow, {11280, 240, 1575, 9090}, "", kControl, kLeft, 0), {0, 0, 90, 0}),
     // Frame2: names, years, sex, personality, model.
     Ctl(K::Label, "lblName", 0, kFrame2, {840, 405, 375, 375}, FieldCaption(Control::txtName, 0), kNameLabel, kLeft, 0),
     Box("txtName", 0, kFrame2, {1200, 360, 735, 345}, kNameBox, kLeft, 0, 2, kHiragana),
@@ -266,41 +284,41 @@ const ControlRow kRows[] = {
     Ctl(K::Label, "lblB_No", 8, kFrame4, {120, 4920, 855, 255}, "親愛武将", kLabel, kLeft, 0),
     Ctl(K::Label, "lblB_No", 7, kFrame4, {120, 6960, 855, 255}, "嫌悪武将", kLabel, kLeft, 0),
     Box("txtB_No", 0, kFrame4, {120, 600, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 0, kFrame4, {720, 600, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 0, kFrame4, {720, 600, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 1, kFrame4, {120, 1200, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 1, kFrame4, {720, 1200, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 1, kFrame4, {720, 1200, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 2, kFrame4, {120, 1800, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 2, kFrame4, {720, 1800, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 2, kFrame4, {720, 1800, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 3, kFrame4, {120, 2400, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 3, kFrame4, {720, 2400, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 3, kFrame4, {720, 2400, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 4, kFrame4, {120, 3000, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 4, kFrame4, {720, 3000, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 4, kFrame4, {720, 3000, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 5, kFrame4, {120, 3600, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 5, kFrame4, {720, 3600, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 5, kFrame4, {720, 3600, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 6, kFrame4, {120, 4200, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 6, kFrame4, {720, 4200, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 6, kFrame4, {720, 4200, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 7, kFrame4, {120, 4560, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 7, kFrame4, {720, 4560, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 7, kFrame4, {720, 4560, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 8, kFrame4, {120, 5160, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 8, kFrame4, {720, 5160, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 8, kFrame4, {720, 5160, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 9, kFrame4, {120, 5520, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 9, kFrame4, {720, 5520, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 9, kFrame4, {720, 5520, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 10, kFrame4, {120, 5880, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 10, kFrame4, {720, 5880, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 10, kFrame4, {720, 5880, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 11, kFrame4, {120, 6240, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 11, kFrame4, {720, 6240, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 11, kFrame4, {720, 6240, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 12, kFrame4, {120, 6600, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 12, kFrame4, {720, 6600, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 12, kFrame4, {720, 6600, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 13, kFrame4, {120, 7200, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 13, kFrame4, {720, 7200, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 13, kFrame4, {720, 7200, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 14, kFrame4, {120, 7560, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 14, kFrame4, {720, 7560, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 14, kFrame4, {720, 7560, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 15, kFrame4, {120, 7920, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 15, kFrame4, {720, 7920, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 15, kFrame4, {720, 7920, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 16, kFrame4, {120, 8280, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 16, kFrame4, {720, 8280, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 16, kFrame4, {720, 8280, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 17, kFrame4, {120, 8640, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Box("txtB_Name", 17, kFrame4, {720, 8640, 615, 270}, kControl, kRight, kLocked, 0, kNoIme),
+    Reaching(Box("txtB_Name", 17, kFrame4, {720, 8640, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
 };
 
 const TabRun kTabOrder[] = {
@@ -405,31 +423,35 @@ void TightenToFit(QWidget* widget, const QString& text, qreal room, LetterFit& f
   if (fitting != widget->font()) widget->setFont(fitting);
 }
 
-// The width a line edit draws its text in: inside its frame and text
-// margins, less the two pixels QLineEdit keeps on either side.
-qreal TextRoom(const QLineEdit* box) {
-  constexpr int kLineEditInnerMargin = 2;
-  QStyleOptionFrame panel;
-  panel.initFrom(box);
-  panel.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, box);
-  const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &panel, box);
-  const QMargins margins = box->textMargins();
-  return contents.width() - margins.left() - margins.right() - 2 * kLineEditInnerMargin;
+// The widest reference entry: the widest number and a four-character name.
+QString WidestReferenceEntry(const QFont& font) {
+  const QFontMetricsF metrics(font);
+  QString widest;
+  for (int number = 0; number <= 999; number += 111) {
+    const QString entry = ReferenceEntry(number, kFourFullWidth);
+    if (metrics.horizontalAdvance(entry) > metrics.horizontalAdvance(widest)) widest = entry;
+  }
+  return widest;
 }
 
 void FitText(const ControlRow& row, QWidget* widget, LetterFit& fit) {
   if (auto* label = qobject_cast<QLabel*>(widget)) {
     TightenToFit(label, label->text(), label->contentsRect().width(), fit);
-  } else if (auto* box = qobject_cast<QLineEdit*>(widget); box != nullptr && row.ime == kImeOff) {
-    TightenToFit(box, QStringLiteral("65535"), TextRoom(box), fit);
+  } else if (auto* box = qobject_cast<TextBox*>(widget); box != nullptr && row.ime == kImeOff) {
+    TightenToFit(box, QStringLiteral("65535"), box->textRoom(), fit);
+  } else if (box != nullptr && (row.flags & kLocked)) {
+    // A relation's name: at most four characters of a reference entry.
+    TightenToFit(box, kFourFullWidth, box->textRoom(), fit);
+  } else if (auto* list = qobject_cast<CheckListBox*>(widget)) {
+    TightenToFit(list, WidestReferenceEntry(list->font()), list->entryTextRoom(), fit);
   }
 }
 
 QRect PixelRect(const ControlRow& row, double dpi) {
-  const int x = TwipsToPixels(row.left, dpi);
-  const int y = TwipsToPixels(row.top, dpi);
-  int w = TwipsToPixels(row.left + row.width, dpi) - x;
-  int h = TwipsToPixels(row.top + row.height, dpi) - y;
+  const int x = TwipsToPixels(row.left - row.reach.left, dpi);
+  const int y = TwipsToPixels(row.top - row.reach.top, dpi);
+  int w = TwipsToPixels(row.left + row.width + row.reach.right, dpi) - x;
+  int h = TwipsToPixels(row.top + row.height + row.reach.bottom, dpi) - y;
   if (row.kind == K::Line) {
     w = std::max(w, 1);
     h = std::max(h, 1);

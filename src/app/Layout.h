@@ -42,7 +42,7 @@ enum ControlFlag : unsigned {
   kDisabled = 1u << 1,
   kLocked = 1u << 2,  // read-only, still selectable
   kNoTabStop = 1u << 3,
-  kBorder = 1u << 4,  // single border (labels)
+  kBorder = 1u << 4,    // single border (labels)
   kOnDemand = 1u << 5,  // built the first time the program asks for it
 };
 
@@ -66,6 +66,12 @@ struct ControlRow {
   // Twips, relative to the parent's top-left corner. A line runs from
   // (left, top) to (left + width, top + height).
   int left = 0, top = 0, width = 0, height = 0;
+  // Twips the control reaches beyond that rectangle on each side (negative:
+  // short of it), so that its longest text shows whole; docs/ARCHITECTURE.md
+  // gives each one.
+  struct Reach {
+    int left = 0, top = 0, right = 0, bottom = 0;
+  } reach;
   const char* caption = "";  // UTF-8
   FontStyle font;
   Qt::Alignment alignment = Qt::AlignLeft;

@@ -15,6 +15,7 @@
 #include "widgets/TextBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -25,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
@@ -93,9 +96,21 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
 
   QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   const double dpi = screen->logicalDotsPerInch();
-  setFixedSize(TwipsToPixels(kClientWidthTwips, dpi), TwipsToPixels(kClientHeightTwips, dpi));
+  scroller_ = new QScrollArea(this);
+  scroller_->setObjectName(QStringLiteral("clientScroller"));
+  scroller_->setFrameShape(QFrame::NoFrame);
+  scroller_->setFocusPolicy(Qt::NoFocus);
+  clientArea = new QWidget;
+  clientArea->setObjectName(QStringLiteral("clientArea"));
+  clientArea->setFixedSize(TwipsToPixels(kClientWidthTwips, dpi),
+                           TwipsToPixels(kClientHeightTwips, dpi));
+  scroller_->setWidget(clientArea);
+  // A control that gains the focus, by key, click or program, comes into view.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && clientArea->isAncestorOf(now)) scrollIntoView(*now);
+  });
 
-  const BuiltControls controls = BuildControls(this, MainWindowLayout(), dpi);
+  const BuiltControls controls = BuildControls(clientArea, MainWindowLayout(), dpi);
   ApplyTabOrder(controls, MainWindowTabOrder());
 
   lstBusyo = Pick<ListBox>(controls, "lstBusyo");
@@ -152,9 +167,54 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   optSeichouGroup = GroupOf(controls, optSeichou[0]);
   optNouryokuGroup = GroupOf(controls, optNouryoku[0]);
 
-  setGeometry(
-      QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+  fitToScreen();
   watchWindowKeys();
+}
+
+void frmMain::scrollIntoView(const QWidget& control) {
+  const QRect there(control.mapTo(clientArea, QPoint(0, 0)), control.size());
+  // Along each side: all of the control, or from its start as much as shows.
+  auto bring = [](QScrollBar* bar, int start, int length, int shown) {
+    if (start < bar->value() || length > shown) {
+      bar->setValue(start);
+    } else if (start + length > bar->value() + shown) {
+      bar->setValue(start + length - shown);
+    }
+  };
+  const QWidget* viewport = scroller_->viewport();
+  bring(scroller_->horizontalScrollBar(), there.left(), there.width(), viewport->width());
+  bring(scroller_->verticalScrollBar(), there.top(), there.height(), viewport->height());
+}
+
+void frmMain::fitToScreen(bool centre) {
+  QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect available = screen->availableGeometry();
+  // The frame the window manager puts around the window, once it is known;
+  // before that a title bar's height.
+  QMargins frame = frameGeometry().size() != size()
+                       ? QMargins(geometry().left() - frameGeometry().left(),
+                                  geometry().top() - frameGeometry().top(),
+                                  frameGeometry().right() - geometry().right(),
+                                  frameGeometry().bottom() - geometry().bottom())
+                       : QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+  const QSize room = available.size().shrunkBy(frame);
+  const QSize form = clientArea->size();
+  QSize fitted = form.boundedTo(room);
+  if (fitted != form) {
+    // Whichever way it scrolls, the other way keeps room for the scroll bar.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (fitted.width() < form.width())
+      fitted.setHeight(std::min(form.height() + bar, room.height()));
+    if (fitted.height() < form.height())
+      fitted.setWidth(std::min(form.width() + bar, room.width()));
+  }
+  if (!centre && fitted == size()) return;
+  scroller_->setGeometry(QRect(QPoint(0, 0), fitted));
+  setFixedSize(fitted);
+  if (!centre) return;
+  // Centred on the screen; a window that scrolls keeps its frame on it too.
+  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fitted,
+                                  fitted == form ? available : available.marginsRemoved(frame)));
 }
 
 void frmMain::watchWindowKeys() {
@@ -164,6 +224,15 @@ void frmMain::watchWindowKeys() {
   if (watchedWindow_ != nullptr) watchedWindow_->removeEventFilter(this);
   watchedWindow_ = window;
   window->installEventFilter(this);
+  // Moved to another screen, the window fits that one, where it stands.
+  connect(window, &QWindow::screenChanged, this, [this] { fitToScreen(false); });
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+  // The window manager's frame is known once it has framed the window: the
+  // window fits again by the frame it really has.
+  QWidget::moveEvent(event);
+  if (isVisible()) fitToScreen(false);
 }
 
 void frmMain::showEvent(QShowEvent* event) {

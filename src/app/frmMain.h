@@ -9,12 +9,19 @@
 // auto-repeat (a held key runs its command once: on X11, whose repeats Qt
 // does not always flag, the display server tells whether the key is still
 // down; and a flagged press right after a release acted on shows the key
-// was held, so the rest of that hold runs nothing), and reports function keys with the program's key codes
-// (F1 112 ... F12 123) through functionKeyReleased. The key then goes on to
-// the focused control as usual.
+// was held, so the rest of that hold runs nothing), and reports function keys with the program's
+// key codes (F1 112 ... F12 123) through functionKeyReleased. The key then goes on to the focused
+// control as usual.
 //
 // Command keys: the shortcuts of the window's own actions (addAction) win
 // over the focused control's bindings, whatever the desktop's key scheme.
+//
+// The controls stand on clientArea, the form's fixed-size client area, in
+// a frameless scroll area that fills the window. Where the screen holds
+// the whole window, window and client area are one size and nothing
+// scrolls; where it does not, the window takes the screen's available
+// room, the form scrolls in it, and the control that gains the focus is
+// scrolled into view.
 
 #include "editor/OfficerControls.h"
 #include "widgets/OnDemand.h"
@@ -28,6 +35,7 @@ class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QWindow;
 
 namespace karuvel {
@@ -47,6 +55,9 @@ class frmMain : public QWidget, public OfficerControls {
 
  public:
   explicit frmMain(QWidget* parent = nullptr);
+
+  // The form's client area, on which every control stands.
+  QWidget* clientArea = nullptr;
 
   // On the window.
   ListBox* lstBusyo = nullptr;
@@ -91,8 +102,15 @@ class frmMain : public QWidget, public OfficerControls {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
+  // Sizes the window to the client area, or to the room the screen has for
+  // it where that is less; and centres it on the screen if asked.
+  void fitToScreen(bool centre = true);
+  // Scrolls the form so that all of `control` shows, or from its top-left
+  // corner as much as the window holds.
+  void scrollIntoView(const QWidget& control);
   void watchWindowKeys();
   // Whether the key is the shortcut of one of the window's enabled actions.
   bool isCommandKey(const QKeyEvent& key) const;
@@ -110,6 +128,7 @@ class frmMain : public QWidget, public OfficerControls {
   int heldKey_ = 0;      // a held key whose command ran before its final release
 
   QPointer<QWindow> watchedWindow_;
+  QScrollArea* scroller_ = nullptr;
 };
 
 }  // namespace karuvel

@@ -195,9 +195,11 @@ std::span<QString> TextsOf(OfficerFields& fields) {
 
 const Control Control::None{};
 const Control Control::txtName{"txtName", TextsOf<&OfficerFields::txtName>};
-const Control Control::txtParam{"txtParam", TextsOf<&OfficerFields::txtParam>, nullptr, kByteBounds};
+const Control Control::txtParam{"txtParam", TextsOf<&OfficerFields::txtParam>, nullptr,
+                                kByteBounds};
 const Control Control::txtYY{"txtYY", TextsOf<&OfficerFields::txtYY>, nullptr, kWordBounds};
-const Control Control::txtModel{"txtModel", TextsOf<&OfficerFields::txtModel>, nullptr, kByteBounds};
+const Control Control::txtModel{"txtModel", TextsOf<&OfficerFields::txtModel>, nullptr,
+                                kByteBounds};
 const Control Control::txtTekisei{"txtTekisei", TextsOf<&OfficerFields::txtTekisei>, nullptr,
                                   kByteBounds};
 const Control Control::txtB_No{"txtB_No", TextsOf<&OfficerFields::txtB_No>, nullptr, kWordBounds};
@@ -360,8 +362,11 @@ std::optional<QString> WriteText(const FieldSpec& field, const QString& source,
     }
     const EncodedChar encoded = EncodeCp932Char(chars[size_t(j)]);
     if (encoded.kind != CharEncoding::DoubleByte || encoded.bytes.size() != 2) {
-      return Quoted(field) + QStringLiteral("の「") + QString::fromUcs4(&chars[size_t(j)], 1) +
-             QStringLiteral("」は全角のシフトJIS文字に変換できません");
+      const char32_t refused = chars[size_t(j)];
+      const QString codePoint =
+          QString::number(uint(refused), 16).toUpper().rightJustified(4, u'0');
+      return Quoted(field) + QStringLiteral("の「") + QString::fromUcs4(&refused, 1) +
+             QStringLiteral("」(U+%1)は全角のシフトJIS文字に変換できません").arg(codePoint);
     }
     record[at] = uint8_t(encoded.bytes[0]);
     record[at + 1] = uint8_t(encoded.bytes[1]);

@@ -50,6 +50,17 @@ CellRead Refuse(QString reason) { return {false, std::move(reason)}; }
 
 const QString kNotNumeric = QStringLiteral("入力できるのは数値のみです");
 
+// A number typed with the input method on: its full-width digits, sign and
+// point as the number box would have taken them.
+QString NarrowNumber(const QString& cell) {
+  QString narrow = cell;
+  for (QChar& c : narrow) {
+    const char16_t u = c.unicode();
+    if ((u >= u'０' && u <= u'９') || u == u'－' || u == u'＋' || u == u'．') c = QChar(u - 0xFEE0);
+  }
+  return narrow;
+}
+
 }  // namespace
 
 const std::vector<Column>& FieldColumns() {
@@ -116,27 +127,33 @@ CellRead ReadCell(const Column& column, const QString& cell, OfficerFields& fiel
       // 姓, 名, 字 and 姓名読み are trimmed and widened as a save does; the
       // box then holds no more than its length.
       const QString normal = index <= 3 ? NormalizeNameText(given) : given;
-      text = normal.left(NameMaxLengthAfterChange(index));
+      // As the box cuts input: never between the halves of a surrogate pair.
+      qsizetype kept = std::min<qsizetype>(normal.size(), NameMaxLengthAfterChange(index));
+      if (kept > 0 && kept < normal.size() && normal[kept - 1].isHighSurrogate()) --kept;
+      text = normal.left(kept);
       return {};
     }
     case FieldKind::U8:
-    case FieldKind::U16:
-      if (!IsNumber(cell)) return Refuse(kNotNumeric);
+    case FieldKind::U16: {
+      const QString number = NarrowNumber(cell);
+      if (!IsNumber(number)) return Refuse(kNotNumeric);
       text =
-          ClampText(cell, field.control.array.bounds.minimum, field.control.array.bounds.maximum);
+          ClampText(number, field.control.array.bounds.minimum, field.control.array.bounds.maximum);
       return {};
+    }
     case FieldKind::OfficerNo: {
-      if (TrimBlanks(cell).isEmpty()) {
+      const QString number = NarrowNumber(cell);
+      if (TrimBlanks(number).isEmpty()) {
         text = QString::number(kNoOfficer);
         return {};
       }
-      if (!IsNumber(cell)) return Refuse(kNotNumeric);
+      if (!IsNumber(number)) return Refuse(kNotNumeric);
       // The box's rule turns a number below 0 into "0", which the form saves
       // as no officer; the table's "0" is officer 0, so only the cell "0"
       // itself names officer 0 here.
-      const QString ruled = RelationNumberRule(cell);
+      const QString ruled = RelationNumberRule(number);
       if (ruled == QStringLiteral("0")) {
-        text = cell == ruled ? FormatThreeDigits(0) : QString::number(kNoOfficer);
+        text = number == ruled ? FormatThreeDigits(0) : QString::number(kNoOfficer);
       } else {
         text = ruled;
       }

@@ -1,11 +1,14 @@
 #include "widgets/ListBox.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -21,6 +24,14 @@ bool PlainOneLine(const QString& text) {
     return c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator ||
            c == QChar::ParagraphSeparator;
   });
+}
+
+// The rectangle the style gives an entry's text, less the margin it keeps
+// clear of its focus frame and a pixel more.
+QRect EntryTextRect(const QStyleOptionViewItem& entry, const QStyle* style, const QWidget* view) {
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  return style->subElementRect(QStyle::SE_ItemViewItemText, &entry, view)
+      .adjusted(margin, 0, -margin, 0);
 }
 
 class OneLineEntryDelegate : public QStyledItemDelegate {
@@ -39,8 +50,8 @@ class OneLineEntryDelegate : public QStyledItemDelegate {
     const bool plain = !entry.text.isEmpty() && PlainOneLine(entry.text) &&
                        entry.displayAlignment == (Qt::AlignLeft | Qt::AlignVCenter) &&
                        entry.textElideMode == Qt::ElideNone && entry.direction == Qt::LeftToRight &&
-                       !(entry.features & (QStyleOptionViewItem::WrapText |
-                                           QStyleOptionViewItem::HasDecoration)) &&
+                       !(entry.features &
+                         (QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasDecoration)) &&
                        !(entry.state & QStyle::State_Editing);
     if (!plain) {
       QStyledItemDelegate::paint(painter, option, index);
@@ -59,26 +70,45 @@ class OneLineEntryDelegate : public QStyledItemDelegate {
     if (group == QPalette::Normal && !(entry.state & QStyle::State_Active))
       group = QPalette::Inactive;
     const bool selected = entry.state & QStyle::State_Selected;
-    // The style keeps its focus frame's margin and a pixel more clear of the text.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &entry, view)
-                           .adjusted(margin, 0, -margin, 0);
+    const QRect room = EntryTextRect(entry, style, view);
     painter->save();
     painter->setFont(entry.font);
-    painter->setPen(entry.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(
+        entry.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(room, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip), text);
     painter->restore();
 
     if (focused) {
       QStyleOptionFocusRect frame;
       frame.QStyleOption::operator=(entry);
-      frame.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+      frame.state |=
+          QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
       frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &entry, view);
       frame.backgroundColor =
           entry.palette.color(group == QPalette::Disabled ? QPalette::Disabled : QPalette::Normal,
                               selected ? QPalette::Highlight : QPalette::Window);
       style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, view);
     }
+  }
+
+  // An entry wider than what the list shows of it shows whole as its
+  // tooltip, unless it has a tooltip of its own.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event->type() != QEvent::ToolTip || !index.data(Qt::ToolTipRole).isNull() ||
+        view == nullptr)
+      return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QStyleOptionViewItem entry = option;
+    initStyleOption(&entry, index);
+    const QRect room =
+        EntryTextRect(entry, view->style(), view).intersected(view->viewport()->rect());
+    if (QFontMetricsF(entry.font).horizontalAdvance(entry.text) > room.width()) {
+      QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view);
+    } else {
+      QToolTip::hideText();
+      event->ignore();
+    }
+    return true;
   }
 
   // The base turns each LF into a line separator; every break, CR LF among
@@ -113,6 +143,17 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTextElideMode(Qt::ElideNone);
   connect(this, &QListWidget::currentRowChanged, this, &ListBox::selectionChanged);
+}
+
+qreal ListBox::entryTextRoom() const {
+  QStyleOptionViewItem entry;
+  initViewItemOption(&entry);
+  entry.features |= QStyleOptionViewItem::HasDisplay;
+  if (qobject_cast<const CheckListBox*>(this) != nullptr)
+    entry.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  entry.rect = QRect(0, 0, width() - 2 * frameWidth() - scrollBar, fontMetrics().height());
+  return EntryTextRect(entry, style(), this).width();
 }
 
 bool ListBox::holds(const QStringList& texts) const {

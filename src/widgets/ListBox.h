@@ -13,6 +13,8 @@
 // the entry's text itself stays as it was added. With entries of one height
 // the list lays itself out without measuring every entry, so appending to a
 // long log or ticking an entry costs the same however long the list is.
+// An entry wider than the list shows whole as its tooltip, and Ctrl+C
+// copies the selected entry's text.
 
 #include <QListWidget>
 
@@ -26,6 +28,9 @@ class ListBox : public QListWidget {
 
   // Whether the list holds exactly these entries, in this order.
   bool holds(const QStringList& texts) const;
+
+  // The width an entry's text is drawn in while the vertical scroll bar shows.
+  qreal entryTextRoom() const;
 
  signals:
   void selectionChanged(int row);

@@ -5,12 +5,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
+#include <QToolTip>
 
 namespace karuvel {
 
@@ -82,6 +87,31 @@ void TextBox::insertAsInput(const QString& text) {
     return;
   }
   insert(fitted);
+}
+
+qreal TextBox::textRoom() const {
+  // QLineEdit keeps two pixels on either side inside its text margins.
+  constexpr int kLineEditInnerMargin = 2;
+  QStyleOptionFrame panel;
+  initStyleOption(&panel);
+  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+  const QMargins margins = textMargins();
+  return contents.width() - margins.left() - margins.right() - 2 * kLineEditInnerMargin;
+}
+
+bool TextBox::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+    // A text cut by the box's width shows whole where the pointer rests.
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (QFontMetricsF(font()).horizontalAdvance(text()) > textRoom()) {
+      QToolTip::showText(help->globalPos(), text(), this);
+    } else {
+      QToolTip::hideText();
+      event->ignore();
+    }
+    return true;
+  }
+  return QLineEdit::event(event);
 }
 
 void TextBox::pasteFrom(QClipboard::Mode mode) {

@@ -24,6 +24,7 @@
 //  - setTextFromStart: setText with the cursor put at the beginning, so that
 //    a text wider than the box shows its start; skipped in the same way when
 //    the box already shows the text so.
+//  - a text wider than the box shows whole as the box's tooltip.
 //  - an input-method mode, applied again whenever the box gains the focus. With
 //    the input method disabled the box tells the platform so (QLineEdit itself
 //    answers from its enabled and read-only states only) and takes no
@@ -63,6 +64,9 @@ class TextBox : public QLineEdit {
   // Inserts text at the cursor the way a paste does: only what fits the limit.
   void insertAsInput(const QString& text);
 
+  // The width the box draws its text in, in pixels.
+  qreal textRoom() const;
+
  signals:
   void focusGained();
   void focusLost();
@@ -70,6 +74,7 @@ class TextBox : public QLineEdit {
   void characterKey(int character, bool* swallow);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;

@@ -272,7 +272,7 @@ TEST_F(BadInputTest, UndecodableNameBytesAreShownAndNotSavedBack) {
 
   controller->Command1_Click();
   EXPECT_EQ(LogLines().last(),
-            QStringLiteral("「姓」の「\uFFFD」は全角のシフトJIS文字に変換できません(x_x)"));
+            QStringLiteral("「姓」の「\uFFFD」(U+FFFD)は全角のシフトJIS文字に変換できません(x_x)"));
   EXPECT_EQ(LinesStartingWith(kSaved), 0);
   EXPECT_EQ(ReadBytes(dataPath), file);
 
@@ -294,16 +294,16 @@ TEST_F(BadInputTest, NameOutsideTheCodePageRefusesTheSave) {
   };
   const Case cases[] = {
       {0, QStringLiteral("𠮷"),
-       QStringLiteral("「姓」の「𠮷」は全角のシフトJIS文字に変換できません(x_x)")},
+       QStringLiteral("「姓」の「𠮷」(U+20BB7)は全角のシフトJIS文字に変換できません(x_x)")},
       {0, QStringLiteral("😀"),
-       QStringLiteral("「姓」の「😀」は全角のシフトJIS文字に変換できません(x_x)")},
+       QStringLiteral("「姓」の「😀」(U+1F600)は全角のシフトJIS文字に変換できません(x_x)")},
       {1, QStringLiteral("郎😀"),
-       QStringLiteral("「名」の「😀」は全角のシフトJIS文字に変換できません(x_x)")},
+       QStringLiteral("「名」の「😀」(U+1F600)は全角のシフトJIS文字に変換できません(x_x)")},
       {3, QStringLiteral("ヤマ€"),
-       QStringLiteral("「姓名読み」の「€」は全角のシフトJIS文字に変換できません(x_x)")},
+       QStringLiteral("「姓名読み」の「€」(U+20AC)は全角のシフトJIS文字に変換できません(x_x)")},
       // A private-use character whose bytes would read back as №.
       {0, QStringLiteral("山\uF86F"),
-       QStringLiteral("「姓」の「\uF86F」は全角のシフトJIS文字に変換できません(x_x)")},
+       QStringLiteral("「姓」の「\uF86F」(U+F86F)は全角のシフトJIS文字に変換できません(x_x)")},
   };
   StartAt(2);
   const QByteArray before = ReadBytes(dataPath);

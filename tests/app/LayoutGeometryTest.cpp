@@ -47,18 +47,20 @@ TEST_F(LayoutGeometryTest, ControlsStandWhereTheFormPutsThem) {
     QRect twipsAsPixels;
   };
   const Case cases[] = {
-      {window.lstBusyo, &window, FromTwips(120, 120, 1575, 8880)},
-      {window.lblBusyoCnt, &window, FromTwips(960, 9240, 735, 255)},
-      {window.Command4, &window, FromTwips(120, 9000, 855, 375)},
-      {window.Frame2, &window, FromTwips(2040, 120, 7215, 4815)},
-      {window.Frame3, &window, FromTwips(2040, 5040, 7215, 3375)},
-      {window.Frame4, &window, FromTwips(9360, 120, 1815, 9255)},
-      {window.lstMsg, &window, FromTwips(2040, 9000, 7215, 420)},
-      {window.Command2, &window, FromTwips(7320, 8400, 975, 495)},
-      {window.Command1, &window, FromTwips(8280, 8400, 975, 495)},
-      {window.lstB_No, &window, FromTwips(11280, 240, 1575, 9090)},
-      {window.cmdB_No[1], &window, FromTwips(10680, 1320, 615, 255)},
-      {window.cmdB_No[9], &window, FromTwips(10680, 9120, 615, 255)},
+      {window.lstBusyo, window.clientArea, FromTwips(120, 120, 1575, 8880)},
+      {window.lblBusyoCnt, window.clientArea, FromTwips(960, 9240, 735, 255)},
+      {window.Command4, window.clientArea, FromTwips(120, 9000, 855, 375)},
+      {window.Frame2, window.clientArea, FromTwips(2040, 120, 7215, 4815)},
+      {window.Frame3, window.clientArea, FromTwips(2040, 5040, 7215, 3375)},
+      {window.Frame4, window.clientArea, FromTwips(9360, 120, 1815, 9255)},
+      // The log, the reference list, the pick buttons and the relation name
+      // boxes reach a few pixels beyond the form's rectangles, for their texts.
+      {window.lstMsg, window.clientArea, FromTwips(2040, 9000, 7215, 420 + 45)},
+      {window.Command2, window.clientArea, FromTwips(7320, 8400, 975, 495)},
+      {window.Command1, window.clientArea, FromTwips(8280, 8400, 975, 495)},
+      {window.lstB_No, window.clientArea, FromTwips(11280, 240, 1575 + 90, 9090)},
+      {window.cmdB_No[1], window.clientArea, FromTwips(10680 + 90, 1320, 615 - 90, 255)},
+      {window.cmdB_No[9], window.clientArea, FromTwips(10680 + 90, 9120, 615 - 90, 255)},
       {window.txtName[0], window.Frame2, FromTwips(1200, 360, 735, 345)},
       {window.txtName[3], window.Frame2, FromTwips(1200, 840, 3135, 345)},
       {window.lblName[4], window.Frame2, FromTwips(240, 1365, 855, 375)},
@@ -85,7 +87,7 @@ TEST_F(LayoutGeometryTest, ControlsStandWhereTheFormPutsThem) {
       {window.lblB_No[7], window.Frame4, FromTwips(120, 6960, 855, 255)},
       {window.txtB_No[0], window.Frame4, FromTwips(120, 600, 615, 270)},
       {window.txtB_No[17], window.Frame4, FromTwips(120, 8640, 615, 270)},
-      {window.txtB_Name[7], window.Frame4, FromTwips(720, 4560, 615, 270)},
+      {window.txtB_Name[7], window.Frame4, FromTwips(720, 4560, 615 + 90, 270)},
   };
   for (const Case& c : cases) {
     const std::string name = c.widget->objectName().toStdString();

@@ -151,8 +151,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "名",
                  "𠮷",
                  {},
-                 "「名」の「𠮷」は全角のシフトJIS文字に変換できません",
+                 "「名」の「𠮷」(U+20BB7)は全角のシフトJIS文字に変換できません",
                  nullptr},
+        // An emoji is refused as itself; one past the box's length is cut
+        // off whole, as the box cuts typing.
+        CellCase{"NameEmoji",
+                 "姓",
+                 "😀",
+                 {},
+                 "「姓」の「😀」(U+1F600)は全角のシフトJIS文字に変換できません",
+                 nullptr},
+        CellCase{"NameEmojiPastTheLength", "名", "郎😀", {5, 6, 7, 8}, nullptr, "郎"},
+        // Digits typed with the input method on read as the number they show.
+        CellCase{"AbilityInFullWidthDigits", "統率", "５４", {113}, nullptr, "54"},
+        CellCase{"RelationInFullWidthDigits", "母親", "１２", {67, 68}, nullptr, "12"},
         CellCase{"Personality", "性格", "猪突", {129}, nullptr, nullptr},
         CellCase{"PersonalityUnknown",
                  "性格",
@@ -533,9 +545,10 @@ TEST(OfficerFileTest, ACharacterTheFileCannotHoldIsReported) {
   const OfficerFileRead read = ReadOfficerFile(WriteCsv(rows), records[0]);
   EXPECT_TRUE(read.fileError.isEmpty());
   EXPECT_EQ(OfficerFileReport(read),
-            (QStringList{QStringLiteral("受け付けない値 : 1件"),
-                         QStringLiteral("  2行目 「名」 \"𠮷\" : "
-                                        "「名」の「𠮷」は全角のシフトJIS文字に変換できません")}));
+            (QStringList{
+                QStringLiteral("受け付けない値 : 1件"),
+                QStringLiteral("  2行目 「名」 \"𠮷\" : "
+                               "「名」の「𠮷」(U+20BB7)は全角のシフトJIS文字に変換できません")}));
 }
 
 // A cell of a million characters: the report shows its start and its length.
