@@ -105,7 +105,8 @@ int Import(const CommandLine& command, const QString& dataPath, TableCliOutput& 
   output.out.append(WrittenChangeLines(plan.changes, written));
   if (result != 0) {
     output.err.append(ErrorText(failures));
-    output.err.append(QStringLiteral("表の武将は書き込んでいません。データファイルは元のままです"));
+    output.err.append(
+        QStringLiteral("表の武将は書き込んでいません。データファイルは元のままです"));
     return kTableFailedStatus;
   }
   output.out.append(QStringLiteral("表から読み込みました : %1 (%2人を保存)")
