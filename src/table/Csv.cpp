@@ -24,6 +24,8 @@ std::optional<QString> DecodeUtf8Strictly(QByteArrayView bytes) {
 // UTF-8 whose only fault is its last character, cut off: a file that was
 // not written to its end.
 bool IsUtf8CutAtTheEnd(QByteArrayView bytes) {
+  // Without Stateless, the decoder keeps a cut last character for more
+  // bytes instead of calling it an error.
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
   const QString decoded = decoder.decode(bytes);
   return !decoder.hasError() && !DecodeUtf8Strictly(bytes);
