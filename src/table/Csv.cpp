@@ -47,6 +47,15 @@ std::optional<QString> DecodeShiftJisCleanly(QByteArrayView bytes) {
   return text;
 }
 
+// Shift-JIS whose only fault is a lead byte at the very end, its second
+// byte cut off.
+bool IsShiftJisCutAtTheEnd(QByteArrayView bytes) {
+  if (bytes.isEmpty()) return false;
+  const auto last = uint8_t(bytes.back());
+  const bool lead = (last >= 0x81 && last <= 0x9F) || (last >= 0xE0 && last <= 0xFC);
+  return lead && DecodeShiftJisCleanly(bytes.chopped(1)).has_value();
+}
+
 struct Parser {
   const QString& text;
   qsizetype at = 0;
@@ -133,6 +142,9 @@ CsvReadResult ReadCsv(QByteArrayView bytes) {
     return result;
   } else if ((text = DecodeShiftJisCleanly(bytes))) {
     table.encoding = CsvEncoding::ShiftJis;
+  } else if (IsShiftJisCutAtTheEnd(bytes)) {
+    result.error = kCutCharacter;
+    return result;
   } else {
     result.error = QStringLiteral("文字コードを判別できません(UTF-8でもシフトJISでもありません)");
     return result;

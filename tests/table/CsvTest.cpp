@@ -93,26 +93,28 @@ TEST_P(CsvFaultTest, RefusesWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     NotATable, CsvFaultTest,
-    ::testing::Values(FaultCase{"UnclosedQuote", Bytes("a,b\r\n1,\"two\r\nthree\r\n"),
-                                "2行目で始まる「\"」で囲まれた値が閉じられていません"},
-                      // A lone lead byte: neither UTF-8 nor clean Shift-JIS.
-                      FaultCase{"NeitherEncoding", Bytes("a,\x81\r\n"),
-                                "文字コードを判別できません(UTF-8でもシフトJISでもありません)"},
-                      // Binary bytes decode as code page 932 but with control characters.
-                      FaultCase{"BinaryBytes", Bytes("\x90\x01\x02\x03\x93"),
-                                "文字コードを判別できません(UTF-8でもシフトJISでもありません)"},
-                      FaultCase{"CharacterCutAfterMark",
-                                Bytes("\xEF\xBB\xBF"
-                                      "a,\xE5\xB1"),
-                                kCutCharacter},
-                      // 山 and the first two bytes of 田: as Shift-JIS they
-                      // would read as other characters.
-                      FaultCase{"CharacterCutWithoutMark", Bytes("a,\xE5\xB1\xB1\xE7\x94"),
-                                kCutCharacter},
-                      FaultCase{"BadUtf8AfterMark",
-                                Bytes("\xEF\xBB\xBF"
-                                      "a,\x93\x9D\r\n"),
-                                "UTF-8として読めない文字が含まれています"}),
+    ::testing::Values(
+        FaultCase{"UnclosedQuote", Bytes("a,b\r\n1,\"two\r\nthree\r\n"),
+                  "2行目で始まる「\"」で囲まれた値が閉じられていません"},
+        // A lone lead byte: neither UTF-8 nor clean Shift-JIS.
+        FaultCase{"NeitherEncoding", Bytes("a,\x81\r\n"),
+                  "文字コードを判別できません(UTF-8でもシフトJISでもありません)"},
+        // Binary bytes decode as code page 932 but with control characters.
+        FaultCase{"BinaryBytes", Bytes("\x90\x01\x02\x03\x93"),
+                  "文字コードを判別できません(UTF-8でもシフトJISでもありません)"},
+        FaultCase{"CharacterCutAfterMark",
+                  Bytes("\xEF\xBB\xBF"
+                        "a,\xE5\xB1"),
+                  kCutCharacter},
+        // 山 and the first two bytes of 田: as Shift-JIS they
+        // would read as other characters.
+        FaultCase{"CharacterCutWithoutMark", Bytes("a,\xE5\xB1\xB1\xE7\x94"), kCutCharacter},
+        // 統率,名 in Shift-JIS without the second byte of 名.
+        FaultCase{"ShiftJisCharacterCut", Bytes("\x93\x9D\x97\xA6,\x96"), kCutCharacter},
+        FaultCase{"BadUtf8AfterMark",
+                  Bytes("\xEF\xBB\xBF"
+                        "a,\x93\x9D\r\n"),
+                  "UTF-8として読めない文字が含まれています"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file that stops inside its last row says so: it may have been cut off.
