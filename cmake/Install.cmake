@@ -13,8 +13,9 @@
 #   <prefix>/bin/karuvel
 #   <prefix>/lib/<multiarch>/karuvel/karuvel-window.so   the window, loaded when one opens
 #   <prefix>/share/karuvel/San11.ini         copied to ~/.config/karuvel/ on the first start
-#   <prefix>/share/doc/karuvel/              copyright, changelog.gz
+#   <prefix>/share/doc/karuvel/              copyright, changelog.gz, guide-ja.md, guide-en.md
 #   <prefix>/share/man/man1/karuvel.1.gz
+#   <prefix>/share/man/ja/man1/karuvel.1.gz
 #   <prefix>/share/lintian/overrides/karuvel
 #   <prefix>/share/...                       as below
 #

@@ -11,7 +11,8 @@ execute_process(COMMAND date -u -R -d "${KARUVEL_RELEASE_DATE}"
                 COMMAND_ERROR_IS_FATAL ANY)
 configure_file(${KARUVEL_PACKAGING_DIR}/debian/changelog.in ${karuvel_generated}/changelog @ONLY)
 foreach(pair "changelog=${karuvel_generated}/changelog"
-             "karuvel.1=${KARUVEL_PACKAGING_DIR}/karuvel.1")
+             "karuvel.1=${KARUVEL_PACKAGING_DIR}/karuvel.1"
+             "karuvel.ja.1=${KARUVEL_PACKAGING_DIR}/karuvel.ja.1")
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 name)
   list(GET pair 1 source)
@@ -25,6 +26,11 @@ add_custom_target(karuvel_package_docs ALL DEPENDS ${karuvel_compressed})
 install(FILES ${KARUVEL_PACKAGING_DIR}/debian/copyright ${karuvel_generated}/changelog.gz
         DESTINATION ${karuvel_doc_dir})
 install(FILES ${karuvel_generated}/karuvel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${karuvel_generated}/karuvel.ja.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1
+        RENAME karuvel.1.gz)
+# The guides, for the player who has only the package.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/guide-ja.md ${CMAKE_SOURCE_DIR}/docs/guide-en.md
+        DESTINATION ${karuvel_doc_dir})
 install(FILES ${KARUVEL_PACKAGING_DIR}/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME karuvel)
 

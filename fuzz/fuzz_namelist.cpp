@@ -1,8 +1,9 @@
 // The officer-name file: the input is the name file's bytes, read through
 // ReadNameFile and FillNameEntries from a folder in memory (tmpfs) beside a
-// fixed "San11.ini".
+// fixed "San11.ini", and checked as a file a player brings (CheckNameFileText).
 
 #include "FuzzCheck.h"
+#include "config/NameFileText.h"
 #include "config/NameList.h"
 #include "text/Cp932.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -54,10 +56,30 @@ bool StartsWithNumber(const QString& entry, qsizetype i) {
   return true;
 }
 
+// A file a player brings is taken only whole: its stored form is Shift-JIS
+// that reads back as itself, one CR a line, and the reader finds its lines.
+void CheckAsBrought(const QByteArray& bytes) {
+  const karuvel::NameFileCheck check = karuvel::CheckNameFileText(bytes);
+  KARUVEL_REQUIRE(check.accepted == check.refusal.isEmpty());
+  if (!check.accepted) {
+    KARUVEL_REQUIRE(check.storedBytes.isEmpty());
+    return;
+  }
+  KARUVEL_REQUIRE(check.lineCount > 0 && check.unstorableLines.empty());
+  KARUVEL_REQUIRE(check.storedBytes.count('\r') == check.lineCount);
+  KARUVEL_REQUIRE(check.storedBytes.endsWith('\r'));
+  KARUVEL_REQUIRE(karuvel::EncodeCp932(karuvel::DecodeCp932(check.storedBytes)) == check.storedBytes);
+  karuvel::NameFile stored;
+  stored.NameFileBytes = check.storedBytes;
+  QStringList entries;
+  KARUVEL_REQUIRE(karuvel::FillNameEntries(stored, entries) == std::min(check.lineCount, 800));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  CheckAsBrought(bytes);
   const QString folder = ProgramFolder();
   if (!WriteFile(QDir(folder).filePath(kNameFile), bytes)) std::abort();
 
@@ -67,16 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int16_t read = karuvel::ReadNameFile(folder, failures, file);
   // The file is there and readable, so it is never missing.
   KARUVEL_REQUIRE(read == 0 || read == -1);
-  const int16_t result = read != 0 ? read : karuvel::FillNameEntries(file, failures, entries);
+  const int lines = read != 0 ? 0 : karuvel::FillNameEntries(file, entries);
 
-  KARUVEL_REQUIRE(result == 0 || result == -1);
-  KARUVEL_REQUIRE(entries.size() <= 800);
-  KARUVEL_REQUIRE(result != 0 || entries.size() == 800);
+  // A file read gives all 800 entries, whatever lines it has.
+  KARUVEL_REQUIRE(lines >= 0 && lines <= 800);
+  KARUVEL_REQUIRE(entries.size() == (read == 0 ? 800 : 0));
 
   const QString text = karuvel::DecodeCp932(bytes);
   // Enough line ends for 800 lines (a CR ends a line however line ends
-  // are read) and the list is complete.
-  if (text.count(QLatin1Char('\r')) >= 800) KARUVEL_REQUIRE(result == 0);
+  // are read): every one is a line of the file.
+  if (text.count(QLatin1Char('\r')) >= 800) KARUVEL_REQUIRE(lines == 800);
 
   // Every entry is "NNN name": the line's number in three digits, a blank,
   // the line without its trailing blanks and without any line end. The

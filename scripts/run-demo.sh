@@ -9,7 +9,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build"
+# Only the program and the demo-data tool: the tests and benchmarks wait.
+KARUVEL_BUILD_TARGETS="karuvel karuvel_demodata" "$root/scripts/build.sh" "$root/build"
 
 demo="$root/demo"
 "$root/build/tools/karuvel_demodata" "$demo"

@@ -1,6 +1,7 @@
 #include "app/AppMain.h"
 
 #include "app/CommandLine.h"
+#include "app/NameFileAdoption.h"
 #include "app/TableCli.h"
 #include "config/ConfigFolder.h"
 #include "platform/FileSystem.h"
@@ -58,6 +59,7 @@ struct HeadlessCommand {
 constexpr HeadlessCommand kHeadlessCommands[] = {
     {CommandLine::Action::ExportTable, RunTableCli},
     {CommandLine::Action::ImportTable, RunTableCli},
+    {CommandLine::Action::InstallNameFile, RunNameFileCli},
 };
 
 int RunHeadless(HeadlessRun run, const CommandLine& command, int argc, char** argv) {
@@ -70,6 +72,10 @@ int RunHeadless(HeadlessRun run, const CommandLine& command, int argc, char** ar
   }
   CommandOutput output;
   const int status = run(command, *configFolder, output);
+  if (!output.outBytes.isEmpty()) {
+    std::fwrite(output.outBytes.constData(), 1, size_t(output.outBytes.size()), stdout);
+    std::fflush(stdout);
+  }
   for (const QString& line : output.out) WriteTo(stdout, line + u'\n');
   for (const QString& line : output.err) WriteTo(stderr, line + u'\n');
   return status;

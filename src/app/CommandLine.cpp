@@ -29,6 +29,7 @@ const QString kExportCsv = QStringLiteral("export-csv");
 const QString kImportCsv = QStringLiteral("import-csv");
 const QString kDryRun = QStringLiteral("dry-run");
 const QString kDataFolder = QStringLiteral("data-folder");
+const QString kInstallNameFile = QStringLiteral("install-name-file");
 
 // The program's own options, in the order the help lists them, then the
 // options QApplication takes from the same command line.
@@ -37,13 +38,23 @@ const std::vector<OptionRow>& Options() {
     std::vector<OptionRow> own = {
         {{QStringLiteral("h"), kHelp}, {}, QStringLiteral("この説明を表示して終了します")},
         {{kVersion}, {}, QStringLiteral("版を表示して終了します")},
-        {{kExportCsv}, QStringLiteral("FILE"),
+        {{kExportCsv},
+         QStringLiteral("FILE"),
          QStringLiteral("150枠の武将を表(CSV)として FILE に書き出して終了します")},
-        {{kImportCsv}, QStringLiteral("FILE"),
+        {{kImportCsv},
+         QStringLiteral("FILE"),
          QStringLiteral("表(CSV)の FILE を読み、報告を出して、受け付けた行をデータファイルに"
                         "書き込みます(先にバックアップを作ります)")},
-        {{kDryRun}, {}, QStringLiteral("--import-csv で報告だけを出し、何も書き込みません")},
-        {{kDataFolder}, QStringLiteral("DIR"),
+        {{kInstallNameFile},
+         QStringLiteral("FILE"),
+         QStringLiteral("ゲームの武将の名前を1行に1人ずつ書いたテキストの FILE を調べて報告し、"
+                        "名前ファイルとして取り込みます(前のファイルは .bak に残します)")},
+        {{kDryRun},
+         {},
+         QStringLiteral("--import-csv と --install-name-file で報告だけを出し、"
+                        "何も書き込みません")},
+        {{kDataFolder},
+         QStringLiteral("DIR"),
          QStringLiteral("--export-csv と --import-csv で、San11.ini の代わりに DIR の "
                         "MakeData.s11 を使います")},
     };
@@ -99,18 +110,28 @@ QString HelpText(const QString& program) {
         "  San11.ini       ~/.config/karuvel/ (XDG_CONFIG_HOME があればその下の karuvel/)\n"
         "                  にある設定ファイルです。初めての起動で、本体のフォルダの\n"
         "                  ../share/karuvel/San11.ini (パッケージでは\n"
-        "                  /usr/share/karuvel/San11.ini) から写します。[PATH] の FILEPATH に\n"
+        "                  /usr/share/karuvel/San11.ini) からコピーします。[PATH] の FILEPATH に\n"
         "                  データフォルダ、B_FILENAME に名前ファイルの名前を書きます。\n"
         "  名前ファイル    B_FILENAME の名前のファイル (既定は OfficerNames.txt) で、\n"
         "                  San11.ini と同じフォルダに置きます。");
   }
   text += QStringLiteral(
       "ゲームの武将 000〜799 の名前を 1 行に 1 人\n"
-      "                  ずつ、Shift-JIS で 800 行並べたものです。\n"
+      "                  ずつ並べたもので、ゲームのデータから用意します (本体には含まれま\n"
+      "                  せん)。無くても起動でき、名前なしで表示します。UTF-8 かシフトJIS\n"
+      "                  のテキストを --install-name-file か、武将一覧のメニューの\n"
+      "                  「名前ファイルを選ぶ...」で取り込みます。\n"
       "  データフォルダ  MakeData.s11 のあるフォルダです (FILEPATH)。バックアップ\n"
       "                  BackUp_MakeData.s11 もここに作ります。FILEPATH が無いときは\n"
       "                  Steam (Proton)、Wine、Lutris、Heroic、Bottles、PlayOnLinux の\n"
-      "                  フォルダで MakeData.s11 を探してから、ファイルを選ぶ画面を開きます。\n");
+      "                  フォルダで MakeData.s11 を探し、見つかったファイルの一覧を開きます。\n"
+      "\n"
+      "終了コード: 0 完了、1 ファイルを読み書きできない、2 コマンドラインの誤り、\n"
+      "3 受け付けない行があった (表、名前ファイル)\n");
+  if (BuiltConfigPlacement() == ConfigPlacement::UserConfigFolder) {
+    text += QStringLiteral(
+        "詳しい説明: /usr/share/doc/karuvel/guide-ja.md (日本語)、guide-en.md (英語)\n");
+  }
   return text;
 }
 
@@ -178,7 +199,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 
   // An empty value (a script's unset variable) names no file and no folder:
   // the configured data file must not be used in its place.
-  for (const QString& name : {kExportCsv, kImportCsv, kDataFolder}) {
+  for (const QString& name : {kExportCsv, kImportCsv, kDataFolder, kInstallNameFile}) {
     if (parser.isSet(name) && parser.value(name).isEmpty()) {
       return Refusal(program,
                      QStringLiteral("オプション %1 に値がありません").arg(DashedName(name)));
@@ -189,8 +210,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   if (exporting && importing) {
     return Refusal(program, QStringLiteral("--export-csv と --import-csv は一緒に使えません"));
   }
-  if (parser.isSet(kDryRun) && !importing) {
-    return Refusal(program, QStringLiteral("--dry-run は --import-csv と一緒に使います"));
+  const bool installing = parser.isSet(kInstallNameFile);
+  if (installing && (exporting || importing)) {
+    return Refusal(program, QStringLiteral("--install-name-file は --export-csv や --import-csv と"
+                                           "一緒に使えません"));
+  }
+  if (parser.isSet(kDryRun) && !importing && !installing) {
+    return Refusal(program, QStringLiteral("--dry-run は --import-csv か --install-name-file と"
+                                           "一緒に使います"));
   }
   if (parser.isSet(kDataFolder) && !exporting && !importing) {
     return Refusal(program,
@@ -200,6 +227,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     command.action = exporting ? CommandLine::Action::ExportTable : CommandLine::Action::ImportTable;
     command.tableFile = parser.value(exporting ? kExportCsv : kImportCsv);
     command.dataFolder = parser.value(kDataFolder);
+    command.dryRun = parser.isSet(kDryRun);
+  }
+  if (installing) {
+    command.action = CommandLine::Action::InstallNameFile;
+    command.nameFile = parser.value(kInstallNameFile);
     command.dryRun = parser.isSet(kDryRun);
   }
   return command;

@@ -8,6 +8,7 @@
 // with its row in kHeadlessCommands (AppMain.cpp), which runs it on Qt Core
 // alone, before and without the window's library.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +19,9 @@ constexpr int kCommandLineExitStatus = 2;
 
 // What a command that needs no window says: its lines for stdout and stderr.
 struct CommandOutput {
-  QStringList out;
-  QStringList err;
+  QByteArray outBytes;  // for stdout, before `out`: a table written there
+  QStringList out;      // for stdout
+  QStringList err;      // for stderr
 };
 
 struct CommandLine {
@@ -29,10 +31,12 @@ struct CommandLine {
     Refuse,      // write `text`, one line, to stderr and exit kCommandLineExitStatus
     ExportTable,  // --export-csv: the officers to `tableFile`, no window
     ImportTable,  // --import-csv: `tableFile` into the data file, no window
+    InstallNameFile,  // --install-name-file: `nameFile` as the name file, no window
   };
   Action action = Action::OpenWindow;
   QString text;
   QString tableFile;
+  QString nameFile;
   QString dataFolder;  // --data-folder; empty: the one San11.ini names
   bool dryRun = false;
   // Qt's -platform option was given: the user chose the platform plugin.

@@ -52,6 +52,69 @@ QString ConsolePrompts::ShowOpenFileDialog(const QString& title, const QString&,
   return path;
 }
 
+FirstStartChoice ConsolePrompts::ShowFirstStart(const FirstStartPage& page) {
+  WriteLine(page.title + QStringLiteral(": ") + page.heading);
+  for (qsizetype i = 0; i < page.findLines.size(); ++i) {
+    WriteLine(QStringLiteral("  %1: %2").arg(i + 1).arg(page.findLines[i]));
+  }
+  if (page.findLines.isEmpty()) {
+    WriteLine(QStringLiteral("  %1は見つかりませんでした").arg(page.fileName));
+  }
+  if (page.showsNameFile) WriteLine(QStringLiteral("  名前ファイル : ") + page.nameFileText);
+  WriteLine(QStringLiteral("標準入力の1行で選びます : 空の行は1番、番号はその%1、"
+                           "パスはその%1 (他の場所から選ぶ)")
+                .arg(page.fileName));
+  const std::optional<QByteArray> line = ReadPipedInputLine();
+  if (!line) {
+    WriteLine(page.title + QStringLiteral(": 画面がないため、%1を選べません").arg(page.fileName));
+    return {};
+  }
+  const QString typed = QString::fromLocal8Bit(*line).trimmed();
+  FirstStartChoice choice;
+  choice.nameFileShown = page.showsNameFile;
+  bool isNumber = false;
+  const int number = typed.isEmpty() ? 1 : typed.toInt(&isNumber);
+  if (typed.isEmpty() || isNumber) {
+    if (number < 1 || number > page.findLines.size()) {
+      WriteLine(page.title +
+                QStringLiteral(": %1番の%2はありません").arg(number).arg(page.fileName));
+      return {};
+    }
+    choice.dataFile = page.findPaths[number - 1];
+  } else {
+    choice.dataFile = typed;
+  }
+  QString refusal;
+  choice.dataFile = CheckedOpenFilePath(choice.dataFile, page.fileName, &refusal);
+  if (choice.dataFile.isEmpty()) {
+    WriteLine(page.title + QStringLiteral(": ") +
+              (refusal.isEmpty()
+                   ? QStringLiteral("標準入力のパスに%1がありません : ").arg(page.fileName) + typed
+                   : refusal));
+    return {};
+  }
+  WriteLine(page.title + QStringLiteral(": ") + choice.dataFile);
+  if (page.showsNameFile && page.nameFileMissing) {
+    WriteLine(
+        QStringLiteral("名前ファイル : 次の1行にそのパス (選ぶ)、空の行か入力の終わりで"
+                       "名前なしで続けます"));
+    const std::optional<QByteArray> nameLine = ReadPipedInputLine();
+    choice.nameFile = nameLine ? QString::fromLocal8Bit(*nameLine).trimmed() : QString();
+    WriteLine(choice.nameFile.isEmpty() ? QStringLiteral("→ 名前なしで続ける")
+                                        : QStringLiteral("→ 名前ファイル : ") + choice.nameFile);
+  }
+  return choice;
+}
+
+QString ConsolePrompts::ChooseNameFile(const QString& title, const QString&) {
+  const std::optional<QByteArray> line = ReadPipedInputLine();
+  if (!line || line->trimmed().isEmpty()) {
+    WriteLine(title + QStringLiteral(": 画面がないため、名前ファイルを選べません"));
+    return {};
+  }
+  return QString::fromLocal8Bit(*line).trimmed();
+}
+
 void ConsolePrompts::ShowStarted(const QString& dataFolder) {
   WriteLine(kWindowCaption + QStringLiteral(": 起動しました(画面なし) データフォルダ : ") +
             dataFolder);

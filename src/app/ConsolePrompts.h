@@ -24,6 +24,14 @@ class ConsolePrompts final : public UserPrompts {
   // a relative path counts from the current folder.
   QString ShowOpenFileDialog(const QString& title, const QString& filterDescription,
                              const QString& fileName, const OpenFilePlaces& places = {}) override;
+  // The page as lines on stderr, then one line of standard input: empty
+  // for the best find, its number, or a path (as the open-file dialog's
+  // choice). A missing name file then takes a second line: a name file's
+  // path, or empty (or nothing) to go on without names. Nothing piped
+  // cancels.
+  FirstStartChoice ShowFirstStart(const FirstStartPage& page) override;
+  // A line of standard input names the file; nothing piped cancels.
+  QString ChooseNameFile(const QString& title, const QString& folder) override;
   QString ChooseTableFile(const QString& title, const QString& folder,
                           const QString& suggestedName, bool forSaving) override;
   // Writes the report to stderr; nothing goes on without a display.

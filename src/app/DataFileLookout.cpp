@@ -21,7 +21,7 @@ void AddOnce(QStringList& folders, const QString& folder) {
 
 OpenFilePlaces LookForDataFile(const QString& fileName, const QString& home,
                                const QString& winePrefix, const DataFileSearchLimits& limits,
-                               QStringList& logLines) {
+                               QStringList& logLines, std::vector<DataFileFind>* finds) {
   const bool showsCursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
   if (showsCursor) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   const auto restoreCursor = qScopeGuard([showsCursor] {
@@ -53,14 +53,16 @@ OpenFilePlaces LookForDataFile(const QString& fileName, const QString& home,
     logLines << QStringLiteral("%1を探す時間が切れたため、探せなかったフォルダがあります")
                     .arg(fileName);
   }
+  if (finds) *finds = result.finds;
   return places;
 }
 
-OpenFilePlaces LookForDataFile(const QString& fileName, QStringList& logLines) {
+OpenFilePlaces LookForDataFile(const QString& fileName, QStringList& logLines,
+                               std::vector<DataFileFind>* finds) {
   DataFileSearchLimits limits;
   limits.timeUp = DeadlineAfter(kLookoutMilliseconds);
   return LookForDataFile(fileName, QDir::homePath(), qEnvironmentVariable("WINEPREFIX"), limits,
-                         logLines);
+                         logLines, finds);
 }
 
 }  // namespace karuvel

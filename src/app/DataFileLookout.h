@@ -16,14 +16,16 @@ namespace karuvel {
 // of the best find with that file selected, or in the home folder. Its side
 // bar holds the folder of every find, the home folder and the Steam roots,
 // libraries and prefixes that exist. Where the file was found is appended to
-// `logLines`. Nothing found is opened.
+// `logLines`, and the finds, best first, to `finds` when given. Nothing
+// found is opened.
 OpenFilePlaces LookForDataFile(const QString& fileName, const QString& home,
                                const QString& winePrefix, const DataFileSearchLimits& limits,
-                               QStringList& logLines);
+                               QStringList& logLines, std::vector<DataFileFind>* finds = nullptr);
 
 // The same for the user running the program: $HOME, $WINEPREFIX and a time
 // limit of kLookoutMilliseconds.
-OpenFilePlaces LookForDataFile(const QString& fileName, QStringList& logLines);
+OpenFilePlaces LookForDataFile(const QString& fileName, QStringList& logLines,
+                               std::vector<DataFileFind>* finds = nullptr);
 
 inline constexpr int kLookoutMilliseconds = 1000;
 

@@ -44,6 +44,14 @@ class WatchingPrompts final : public UserPrompts {
     return path;
   }
 
+  FirstStartChoice ShowFirstStart(const FirstStartPage& page) override {
+    FirstStartChoice choice = inner_.ShowFirstStart(page);
+    if (choice.dataFile.isEmpty()) ++cancelledDialogs;
+    return choice;
+  }
+  QString ChooseNameFile(const QString& title, const QString& folder) override {
+    return inner_.ChooseNameFile(title, folder);
+  }
   QString ChooseTableFile(const QString& title, const QString& folder,
                           const QString& suggestedName, bool forSaving) override {
     return inner_.ChooseTableFile(title, folder, suggestedName, forSaving);

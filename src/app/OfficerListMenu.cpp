@@ -1,5 +1,6 @@
 #include "app/OfficerListMenu.h"
 
+#include "app/NameFileAdoption.h"
 #include "app/OwnFiles.h"
 #include "app/ProgramFiles.h"
 #include "app/SaveLog.h"
@@ -41,6 +42,16 @@ QString SlotEntry(int slot, const RecordBytes& record) {
          (IsUsedRecord(record) ? OfficerName(record) : QStringLiteral("(空き)"));
 }
 
+// The first empty slot after `shown`, going round to slot 1; `shown` when
+// every slot is used.
+int FirstEmptySlotAfter(const std::vector<RecordBytes>& records, int shown) {
+  for (int step = 1; step < kSlotCount; ++step) {
+    const int slot = (shown - 1 + step) % kSlotCount + 1;
+    if (!IsUsedRecord(records[size_t(slot - 1)])) return slot;
+  }
+  return shown;
+}
+
 }  // namespace
 
 OfficerListMenu::OfficerListMenu(frmMain& form, ProgramState& state, UserPrompts* const& prompts,
@@ -71,6 +82,9 @@ OfficerListMenu::OfficerListMenu(frmMain& form, ProgramState& state, UserPrompts
              &OfficerListMenu::SaveIntoAnotherSlot);
   AddCommand(QStringLiteral("バックアップからフォームに戻す"), QKeySequence(Qt::CTRL | Qt::Key_B),
              &OfficerListMenu::RestoreFromBackup);
+  menu_->addSeparator();
+  AddCommand(QStringLiteral("名前ファイルを選ぶ..."),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &OfficerListMenu::ChooseNameFile);
 
   form_.lstBusyo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(form_.lstBusyo, &QWidget::customContextMenuRequested, this,
@@ -339,8 +353,14 @@ void OfficerListMenu::ImportOfficerFile() {
           "ファイルから読み込みました : %1 (%2)。保存するまでデータファイルは変わりません")
           .arg(OfficerName(read.officer.record), FileName(tablePath))};
   lines.append(report);
+  // Back into its own slot from beside its own data file, the numbers name
+  // whom they named.
+  const bool ownSlot =
+      read.sourceSlot == slot &&
+      QFileInfo(tablePath).absolutePath() == QFileInfo(state_.DataFolder).absoluteFilePath();
   const QString relations =
-      NewOfficerRelationsLine(OfficerName(read.officer.record), read.newOfficerRelations);
+      ownSlot ? QString()
+              : NewOfficerRelationsLine(OfficerName(read.officer.record), read.newOfficerRelations);
   if (!relations.isEmpty()) lines.append(relations);
   log_.Append(lines);
 }
@@ -362,9 +382,9 @@ void OfficerListMenu::SaveIntoAnotherSlot() {
   }
   QStringList entries;
   for (int n = 1; n <= kSlotCount; ++n) entries.append(SlotEntry(n, records[size_t(n - 1)]));
-  const int picked =
-      prompts_->PickFromList(QStringLiteral("別の枠に保存"),
-                             QStringLiteral("保存先の枠を選んでください"), entries, shown - 1);
+  const int picked = prompts_->PickFromList(QStringLiteral("別の枠に保存"),
+                                            QStringLiteral("保存先の枠を選んでください"), entries,
+                                            FirstEmptySlotAfter(records, shown) - 1);
   if (picked < 0 || picked >= kSlotCount) return;
   const int target = picked + 1;
   const RecordBytes& readAs = records[size_t(picked)];
@@ -445,6 +465,17 @@ void OfficerListMenu::RestoreFromBackup() {
           "バックアップから戻しました : %1 (%2番目の枠)。保存するまでデータファイルは変わりません")
           .arg(OfficerName(record))
           .arg(slot));
+}
+
+void OfficerListMenu::ChooseNameFile() {
+  QStringList lines;
+  const bool installed = ChooseAndAdoptNameFile(state_, *prompts_, lines);
+  if (!lines.isEmpty()) log_.Append(lines);
+  if (!state_.Failures.LastErrorMessage.isEmpty() ||
+      !state_.Failures.LastFailureDescription.isEmpty()) {
+    log_.ShowLastError();
+  }
+  if (installed) reload_();
 }
 
 }  // namespace karuvel

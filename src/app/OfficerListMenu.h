@@ -45,6 +45,8 @@ class OfficerListMenu : public QObject {
   void ImportOfficerFile();
   void SaveIntoAnotherSlot();
   void RestoreFromBackup();
+  // A name file adopted (NameFileAdoption), then the lists read again.
+  void ChooseNameFile();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

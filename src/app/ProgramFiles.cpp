@@ -2,15 +2,20 @@
 
 #include "app/Captions.h"
 #include "app/DataFileLookout.h"
+#include "app/FirstStart.h"
+#include "app/NameFileAdoption.h"
 #include "config/ConfigFolder.h"
 #include "config/DataFolder.h"
+#include "config/NameFileInstall.h"
 #include "config/NameList.h"
 #include "datafile/Backup.h"
 #include "datafile/DataFile.h"
 #include "journal/SlotImages.h"
 #include "platform/FileSystem.h"
+#include "text/Numeric.h"
 #include "text/Widen.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace karuvel {
@@ -21,26 +26,72 @@ int16_t RequireConfigFile(ProgramState& state, UserPrompts& prompts) {
   return -1;
 }
 
-int16_t GetDataFolder(ProgramState& state, UserPrompts& prompts) {
-  if (RequireConfigFile(state, prompts) != 0) return -1;
-  std::optional<QString> stored;
-  if (ReadStoredDataFolder(state.ProgramFolder, state.Failures, stored) != 0) return -1;
-  if (stored) {
-    state.DataFolder = *stored;
-    return 0;
+namespace {
+
+// The box text for a name file that is not at `path`.
+QString MissingNameFileText(const QString& nameFileName, const QString& path) {
+  QString text = nameFileName + QStringLiteral("が見つかりません。");
+  // A system install keeps the name file where nobody would look for it.
+  if (BuiltConfigPlacement() == ConfigPlacement::UserConfigFolder) {
+    text += QStringLiteral("\n%1 に置いてください。").arg(QFileInfo(path).path());
   }
-  state.DataFolder = AskDataFolder(state, prompts);
-  return state.DataFolder.isEmpty() ? -1 : 0;
+  return text;
 }
 
-QString AskDataFolder(ProgramState& state, UserPrompts& prompts) {
-  const OpenFilePlaces places = LookForDataFile(kDataFileName, state.PendingNotices);
-  const QString chosen = TrimTrailingHalfWidthSpaces(
-      prompts.ShowOpenFileDialog(kDataFileName + QStringLiteral("を指定してください"),
-                                 QStringLiteral("S11ファイル (*.S11)"), kDataFileName, places));
+// The name file's line on the first start's page.
+NameFileState FirstStartNameFile(ProgramState& state) {
+  NameFileState nameFile;
+  nameFile.folder = QDir::homePath();
+  FailureState failures;
+  NameFileTarget target;
+  if (FindNameFileTarget(state.ProgramFolder, failures, target) != 0) {
+    nameFile.missing = true;
+    nameFile.text = failures.LastFailureDescription;
+    return nameFile;
+  }
+  if (target.exists) {
+    nameFile.text = QStringLiteral("見つかりました : %1").arg(target.path);
+    return nameFile;
+  }
+  QString name;
+  ReadConfigValue(state.ProgramFolder, failures, "B_FILENAME", name);
+  nameFile.missing = true;
+  nameFile.text = MissingNameFileText(name, target.path) +
+                  QStringLiteral(
+                      "\nゲームの武将(000〜799)の名前を1行に1人ずつ書いたテキスト"
+                      "ファイルです。無くても編集はできます。");
+  return nameFile;
+}
+
+// Asks for the data file; at the first start the page also tells the name
+// file's state and may adopt one.
+QString AskDataFolderOn(ProgramState& state, UserPrompts& prompts, bool firstStart) {
+  std::vector<DataFileFind> finds;
+  const OpenFilePlaces places = LookForDataFile(kDataFileName, state.PendingNotices, &finds);
+  NameFileState nameFile;
+  if (firstStart) nameFile = FirstStartNameFile(state);
+  FirstStartPage page = MakeFirstStartPage(finds, places, QDir::homePath(), nameFile);
+  page.showsNameFile = firstStart;
+  if (!firstStart) page.title = kErrorBoxTitle + QStringLiteral(" : データファイルを選ぶ");
+  const FirstStartChoice choice = prompts.ShowFirstStart(page);
+  const QString chosen = TrimTrailingHalfWidthSpaces(choice.dataFile);
   if (chosen.isEmpty()) {
     state.Failures.LastErrorMessage = QStringLiteral("ファイルパスの取得が出来ませんでした(x_x)");
     return QString();
+  }
+  // Told once, at the first start: by the page, or else by the box.
+  state.TellMissingNameFile = firstStart && nameFile.missing && !choice.nameFileShown;
+  if (!choice.nameFile.isEmpty()) {
+    const FailureState before = state.Failures;
+    QStringList lines;
+    if (AdoptNameFile(state, prompts, choice.nameFile, lines, true) == NameFileAdoption::Failed ||
+        !state.Failures.LastErrorMessage.isEmpty()) {
+      lines << (state.Failures.LastErrorMessage.isEmpty()
+                    ? state.Failures.LastFailureDescription + QStringLiteral("(x_x)")
+                    : state.Failures.LastErrorMessage);
+      state.Failures = before;
+    }
+    state.PendingNotices << lines;
   }
   const std::optional<QString> folder = FolderOfPath(chosen);
   if (!folder || folder->isEmpty()) {
@@ -53,6 +104,24 @@ QString AskDataFolder(ProgramState& state, UserPrompts& prompts) {
   }
   StoreDataFolder(state.ProgramFolder, *folder, state.PendingNotices);
   return *folder;
+}
+
+}  // namespace
+
+int16_t GetDataFolder(ProgramState& state, UserPrompts& prompts) {
+  if (RequireConfigFile(state, prompts) != 0) return -1;
+  std::optional<QString> stored;
+  if (ReadStoredDataFolder(state.ProgramFolder, state.Failures, stored) != 0) return -1;
+  if (stored) {
+    state.DataFolder = *stored;
+    return 0;
+  }
+  state.DataFolder = AskDataFolderOn(state, prompts, true);
+  return state.DataFolder.isEmpty() ? -1 : 0;
+}
+
+QString AskDataFolder(ProgramState& state, UserPrompts& prompts) {
+  return AskDataFolderOn(state, prompts, false);
 }
 
 std::optional<QString> FindDataFile(const QString& folder) {
@@ -155,23 +224,48 @@ int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts) {
   state.NameFileName = file.NameFileName;
   state.TFileName = file.TFileName;
   state.NameFileBytes = file.NameFileBytes;
-  if (result == kNameFileMissing) {
-    QString text = state.NameFileName + QStringLiteral("が見つかりません。");
-    // A system install keeps the name file where nobody would look for it.
-    if (BuiltConfigPlacement() == ConfigPlacement::UserConfigFolder) {
-      const QString folder = QFileInfo(JoinPath(state.ProgramFolder, state.NameFileName)).path();
-      text += QStringLiteral("\n%1 に置いてください。").arg(folder);
-    }
-    prompts.ShowErrorBox(kErrorBoxTitle, text);
-    return -1;
+  if (result != kNameFileMissing) return result;
+  // Told at the first start only; later starts and reloads log it.
+  if (state.TellMissingNameFile) {
+    prompts.ShowErrorBox(
+        kErrorBoxTitle,
+        MissingNameFileText(state.NameFileName, JoinPath(state.ProgramFolder, state.NameFileName)));
   }
-  return result;
+  state.TellMissingNameFile = false;
+  return kNameFileMissing;
 }
 
 int16_t FillNameList(ProgramState& state, UserPrompts& prompts, QStringList& entries) {
-  if (LoadNameFile(state, prompts) != 0) return -1;
-  return FillNameEntries({state.NameFileName, state.TFileName, state.NameFileBytes},
-                         state.Failures, entries);
+  const QString howToAdd = QStringLiteral(
+      "名前を1行に1人ずつ書いたテキストファイルを、武将一覧のメニュー(右クリック)"
+      "の「名前ファイルを選ぶ...」で取り込むと表示されます");
+  const FailureState before = state.Failures;
+  const int16_t loaded = LoadNameFile(state, prompts);
+  if (loaded == -1 && !FindConfigFile(state.ProgramFolder)) return -1;
+  if (loaded != 0) {
+    // Without a name file the officers 000-799 are numbers without names.
+    QString why = loaded == kNameFileMissing
+                      ? QStringLiteral("%1がありません").arg(state.NameFileName)
+                      : state.Failures.LastFailureDescription;
+    state.Failures = before;
+    state.NameFileBytes.clear();
+    FillNameEntries({}, entries);
+    state.PendingNotices
+        << QStringLiteral("ゲームの武将(000〜799)の名前は表示されません(%1)。").arg(why) + howToAdd;
+    return 0;
+  }
+  const int lines =
+      FillNameEntries({state.NameFileName, state.TFileName, state.NameFileBytes}, entries);
+  if (lines < kNameFileLines) {
+    state.PendingNotices << QStringLiteral(
+                                "名前ファイル%1は%2行だけのため、武将%3〜799の名前は"
+                                "表示されません。")
+                                    .arg(state.NameFileName)
+                                    .arg(lines)
+                                    .arg(FormatThreeDigits(lines)) +
+                                howToAdd;
+  }
+  return 0;
 }
 
 }  // namespace karuvel

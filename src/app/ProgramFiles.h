@@ -19,11 +19,12 @@ namespace karuvel {
 int16_t RequireConfigFile(ProgramState& state, UserPrompts& prompts);
 
 // 0 when DataFolder holds a folder, -1 on failure. A configuration that names
-// no folder asks for the data file (AskDataFolder).
+// no folder asks for the data file as AskDataFolder does, with the name
+// file's state on the same page; a name file chosen there is adopted.
 int16_t GetDataFolder(ProgramState& state, UserPrompts& prompts);
 
-// Asks for the data file and stores its folder under "FILEPATH"; the dialog
-// opens where LookForDataFile found it. Returns the
+// Asks for the data file (the first start's page, ShowFirstStart, on what
+// LookForDataFile found) and stores its folder under "FILEPATH". Returns the
 // folder, or an empty text when nothing was chosen. Does not set DataFolder.
 // A folder that would not read back as it is (not Shift-JIS, a line break,
 // too long) or whose write fails is still returned; the configuration then
@@ -66,10 +67,15 @@ int16_t BackupDataFile(ProgramState& state, UserPrompts& prompts, const QString&
                        QStringList& logLines);
 
 // RequireConfigFile, then the name file into NameFileName, TFileName and
-// NameFileBytes; a name file that is not there is told in an error box.
+// NameFileBytes. A name file that is not there gives kNameFileMissing, told
+// in an error box at the first start when its page did not say it
+// (TellMissingNameFile); -1 for any other failure.
 int16_t LoadNameFile(ProgramState& state, UserPrompts& prompts);
 
-// LoadNameFile, then the entries 000 to 799 appended to `entries`. 0 or -1.
+// LoadNameFile, then the entries 000 to 799 appended to `entries`. A name
+// file that is missing, unreadable or short gives the entries it lacks
+// without names and a line in PendingNotices; only a missing "San11.ini"
+// fails (-1).
 int16_t FillNameList(ProgramState& state, UserPrompts& prompts, QStringList& entries);
 
 }  // namespace karuvel

@@ -30,6 +30,9 @@ struct ProgramState {
   QString NameFileName;
   QString TFileName;
   QByteArray NameFileBytes;
+  // The first start's page did not say that the name file is missing: the
+  // next load of the name list says it in a box, once.
+  bool TellMissingNameFile = false;
   // Lines for the message log that are not failures (a short data file, a
   // folder that could not be stored); the window appends and empties them.
   QStringList PendingNotices;

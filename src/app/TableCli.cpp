@@ -60,6 +60,14 @@ QString OwnConfigFolder(const QString& programFolder) {
 int Export(const CommandLine& command, const QString& dataPath, const QString& programFolder,
            TableCliOutput& output) {
   FailureState failures;
+  if (command.tableFile == kStandardOutputName) {
+    if (ExportTableBytes(dataPath, {}, output.outBytes, failures) != 0) {
+      return Failed(output, failures);
+    }
+    // Standard output holds the table alone.
+    output.err.append(QStringLiteral("表を標準出力に書き出しました (%1枠)").arg(kSlotCount));
+    return 0;
+  }
   // Nobody can answer for a read-only file here: it is refused.
   if (ExportTable(dataPath, {}, command.tableFile, failures,
                   ConfigOwnFiles(OwnConfigFolder(programFolder))) != 0) {

@@ -17,6 +17,9 @@ namespace karuvel {
 constexpr int kTableFailedStatus = 1;  // a file could not be read or written
 constexpr int kRowsRefusedStatus = 3;  // the table had rows that were not taken
 
+// A table file named "-" is standard output.
+inline const QString kStandardOutputName = QStringLiteral("-");
+
 using TableCliOutput = CommandOutput;
 
 // Runs command.action (ExportTable or ImportTable). The data folder is

@@ -13,6 +13,7 @@
 #include "platform/FontConfiguration.h"
 #include "platform/TickSource.h"
 #include "platform/widgets/QtUserPrompts.h"
+#include "widgets/ListBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,7 +85,13 @@ int RunWindow(int argc, char** argv) {
     return 1;
   }
   form.show();
-  if (headless) consolePrompts.ShowStarted(state.DataFolder);
+  if (headless) {
+    // Nobody sees the log either: its lines so far go to stderr.
+    for (int row = 0; row < form.lstMsg->count(); ++row) {
+      WriteTo(stderr, form.lstMsg->item(row)->text() + u'\n');
+    }
+    consolePrompts.ShowStarted(state.DataFolder);
+  }
   return app.exec();
 }
 

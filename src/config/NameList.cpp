@@ -1,6 +1,7 @@
 #include "config/NameList.h"
 
 #include "config/DataFolder.h"
+#include "config/NameFileText.h"
 #include "platform/FileSystem.h"
 #include "text/Cp932.h"
 #include "text/Numeric.h"
@@ -10,8 +11,6 @@
 
 namespace karuvel {
 namespace {
-
-constexpr int kNameFileLines = 800;
 
 // The end of the line that starts at `from` (a CR, a LF, or a CR LF counted
 // as one) and the start of the next one; nullopt when the line has no end.
@@ -84,24 +83,23 @@ int16_t ReadNameFile(const QString& programFolder, FailureState& failures, NameF
   return 0;
 }
 
-int16_t FillNameEntries(const NameFile& file, FailureState& failures, QStringList& entries) {
+int FillNameEntries(const NameFile& file, QStringList& entries) {
   const QString text = DecodeCp932(file.NameFileBytes);
   entries.reserve(entries.size() + kNameFileLines);
   qsizetype lineStart = 0;
+  int linesRead = 0;
   for (int i = 0; i < kNameFileLines; ++i) {
+    // A last line without its end is a line; past the text, lines are empty.
     const std::optional<LineEnd> lineEnd = FindLineEnd(text, lineStart);
-    if (!lineEnd) {
-      return failures.Fail(
-          QStringLiteral("%1の行が足りません(%2行目に行末がありません。%3行必要です)")
-              .arg(file.NameFileName, QString::number(i + 1), QString::number(kNameFileLines)));
-    }
+    const qsizetype end = lineEnd ? lineEnd->end : text.size();
+    if (end > lineStart || lineEnd) ++linesRead;
     // The line without its trailing half-width blanks.
-    QStringView line = QStringView(text).sliced(lineStart, lineEnd->end - lineStart);
+    QStringView line = QStringView(text).sliced(lineStart, end - lineStart);
     while (line.endsWith(u' ')) line.chop(1);
     entries.append(ReferenceEntry(i, line));
-    lineStart = lineEnd->next;
+    lineStart = lineEnd ? lineEnd->next : text.size();
   }
-  return 0;
+  return linesRead;
 }
 
 QString LookupOfficerName(const QStringList& entries, int32_t number) {

@@ -32,9 +32,10 @@ inline constexpr int16_t kNameFileMissing = 1;
 // read. 0, kNameFileMissing, or -1 with a description.
 int16_t ReadNameFile(const QString& programFolder, FailureState& failures, NameFile& file);
 
-// Appends the entries 000 to 799 of the name file's bytes to `entries`.
-// 0, or -1 with a description after the entries made so far.
-int16_t FillNameEntries(const NameFile& file, FailureState& failures, QStringList& entries);
+// Appends the entries 000 to 799 of the name file's bytes to `entries`:
+// line k names officer k, and an officer past the last line has an empty
+// name. Returns how many lines the bytes held for them (0 to 800).
+int FillNameEntries(const NameFile& file, QStringList& entries);
 
 // Characters 5 to 8 of the first entry whose number (characters 1 to 3)
 // equals `number`, or empty. For a single look-up: it reads the entries and

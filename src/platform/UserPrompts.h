@@ -15,6 +15,37 @@ struct OpenFilePlaces {
   QStringList sideBar;   // folders, in order; empty: the toolkit's own
 };
 
+// The title of the program's own boxes: at start-up and for every problem
+// that is not a command's.
+inline const QString kProgramBoxTitle = QStringLiteral("Karuvels11");
+
+// The first start's page: the data files the search found and the name
+// file's state, so that one choice starts the editor.
+struct FirstStartPage {
+  QString title;
+  QString heading;        // what is asked, above the finds
+  QStringList findLines;  // one line per find, best first
+  QStringList findPaths;  // their paths, in the same order
+  // For "他の場所から選ぶ...": the open-file dialog as ShowOpenFileDialog takes it.
+  QString openTitle;
+  QString filterDescription;
+  QString fileName;
+  OpenFilePlaces places;
+  // The name file's line; with `nameFileMissing` the page offers to choose
+  // one ("選ぶ...", opening ChooseNameFile in `nameFileFolder`) or to go on
+  // without names ("名前なしで続ける").
+  bool showsNameFile = false;
+  bool nameFileMissing = false;
+  QString nameFileText;
+  QString nameFileFolder;
+};
+
+struct FirstStartChoice {
+  QString dataFile;            // the chosen data file's path; empty: cancelled
+  QString nameFile;            // a name file to adopt; empty: none
+  bool nameFileShown = false;  // the page showed the name file's state
+};
+
 class UserPrompts {
  public:
   virtual ~UserPrompts() = default;
@@ -44,6 +75,22 @@ class UserPrompts {
   // without, one Close button (false).
   virtual bool ShowReport(const QString& title, const QString& question,
                           const QStringList& lines, bool canGoOn) = 0;
+
+  // The first start's page. The default is the open-file dialog alone.
+  virtual FirstStartChoice ShowFirstStart(const FirstStartPage& page) {
+    return {ShowOpenFileDialog(page.openTitle, page.filterDescription, page.fileName, page.places),
+            {},
+            false};
+  }
+
+  // A file dialog for a text file of names (any name) opening in `folder`;
+  // the chosen path, or an empty text when the user cancels. Without a
+  // dialog of its own, nothing is chosen.
+  virtual QString ChooseNameFile(const QString& title, const QString& folder) {
+    (void)title;
+    (void)folder;
+    return {};
+  }
 
   // A list to pick one entry from, `current` selected at first. The chosen
   // index, or -1 when the user cancels.

@@ -13,6 +13,8 @@
 // stray control character. A row ends at CR LF, LF or CR alone; quoted cells
 // may hold commas, doubled quotes and line breaks as they are.
 
+#include "text/TextFileDecoding.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -22,7 +24,7 @@
 
 namespace karuvel {
 
-enum class CsvEncoding { Utf8, Utf8WithBom, ShiftJis };
+using CsvEncoding = TextFileEncoding;
 
 // The encoding's name as the import report gives it.
 QString CsvEncodingName(CsvEncoding encoding);

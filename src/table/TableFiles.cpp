@@ -102,12 +102,8 @@ int16_t RefuseTableOverOwnFiles(const QString& tablePath, const std::vector<OwnF
   return 0;
 }
 
-int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers,
-                    const QString& tablePath, FailureState& failures,
-                    const std::vector<OwnFile>& otherOwnFiles, ReadOnlyTarget readOnly) {
-  std::vector<OwnFile> ownFiles = DataFileAndBackup(dataPath);
-  ownFiles.insert(ownFiles.end(), otherOwnFiles.begin(), otherOwnFiles.end());
-  if (RefuseTableOverOwnFiles(tablePath, ownFiles, failures) != 0) return -1;
+int16_t ExportTableBytes(const QString& dataPath, const std::vector<int>& slotNumbers,
+                         QByteArray& bytes, FailureState& failures) {
   std::vector<RecordBytes> records;
   if (ReadAllSlots(dataPath, records, failures) != 0) return -1;
   std::vector<SlotRecord> chosen;
@@ -118,7 +114,19 @@ int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers
     if (!IsSlotNumber(n)) return RefuseSlotNumber(failures);
     chosen.push_back({n, records[size_t(n - 1)]});
   }
-  return WriteTableFile(tablePath, ExportOfficerTable(chosen), failures, readOnly);
+  bytes = ExportOfficerTable(chosen);
+  return 0;
+}
+
+int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers,
+                    const QString& tablePath, FailureState& failures,
+                    const std::vector<OwnFile>& otherOwnFiles, ReadOnlyTarget readOnly) {
+  std::vector<OwnFile> ownFiles = DataFileAndBackup(dataPath);
+  ownFiles.insert(ownFiles.end(), otherOwnFiles.begin(), otherOwnFiles.end());
+  if (RefuseTableOverOwnFiles(tablePath, ownFiles, failures) != 0) return -1;
+  QByteArray bytes;
+  if (ExportTableBytes(dataPath, slotNumbers, bytes, failures) != 0) return -1;
+  return WriteTableFile(tablePath, bytes, failures, readOnly);
 }
 
 namespace {

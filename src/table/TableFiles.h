@@ -53,6 +53,10 @@ int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers
                     const std::vector<OwnFile>& otherOwnFiles = {},
                     ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse);
 
+// The same table as bytes, for standard output. 0, or -1 with a message.
+int16_t ExportTableBytes(const QString& dataPath, const std::vector<int>& slotNumbers,
+                         QByteArray& bytes, FailureState& failures);
+
 // Reads the data file and the table and plans the import into `plan`. A
 // table that is no table of officers is not a failure here: plan.fileError
 // says why. In a data file shorter than its 150 slots, the rows for slots

@@ -4,6 +4,7 @@
 
 #include "ConfigFixture.h"
 #include "ControllerFixture.h"
+#include "FirstStartPages.h"
 #include "ModalDialogs.h"
 #include "SystemTexts.h"
 #include "TestFiles.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -402,24 +404,30 @@ TEST_F(BadInputTest, FailedBackupLogsAndKeepsThePreviousBackup) {
   }
 }
 
-// A name file that cannot give 800 names stops start-up with its message;
-// no file changes.
-TEST_F(BadInputTest, UnusableNameFileStopsStartupWithItsMessage) {
+// A name file that is empty or short does not stop start-up: the officers
+// it lacks are numbers without names, the log says why, no box comes and
+// nothing is written.
+TEST_F(BadInputTest, UnusableNameFileStartsWithNumbersAndALogLine) {
   struct Case {
     const char* what;
     QByteArray bytes;
-    QString message;
+    QString logStart;
+    QString lastEntry;
   };
   QByteArray lines799;
   for (int i = 0; i < 799; ++i) lines799 += "name\r";
   const Case cases[] = {
-      {"0 bytes", QByteArray(), QStringLiteral("OfficerNames.txtが空です(x_x)")},
+      {"0 bytes", QByteArray(),
+       QStringLiteral("ゲームの武将(000〜799)の名前は表示されません(OfficerNames.txtが空です)。"),
+       QStringLiteral("799 ")},
       {"799 lines", lines799,
-       QStringLiteral(
-           "OfficerNames.txtの行が足りません(800行目に行末がありません。800行必要です)(x_x)")},
+       QStringLiteral("名前ファイルOfficerNames.txtは799行だけのため、武将799〜799の名前は"
+                      "表示されません。"),
+       QStringLiteral("799 ")},
       {"a megabyte in one line", QByteArray(1 << 20, 'A'),
-       QStringLiteral(
-           "OfficerNames.txtの行が足りません(1行目に行末がありません。800行必要です)(x_x)")},
+       QStringLiteral("名前ファイルOfficerNames.txtは1行だけのため、武将001〜799の名前は"
+                      "表示されません。"),
+       QStringLiteral("799 ")},
   };
   const QByteArray data = ReadBytes(dataPath);
   const QByteArray config = ReadBytes(ConfigPath());
@@ -428,10 +436,12 @@ TEST_F(BadInputTest, UnusableNameFileStopsStartupWithItsMessage) {
     ASSERT_TRUE(WriteBytes(NamePath(), c.bytes));
     FreshState();
     const auto started = Start();
-    EXPECT_FALSE(started.ok);
-    EXPECT_TRUE(started.needsErrorBox);
-    EXPECT_EQ(started.message, c.message);
+    EXPECT_TRUE(started.ok) << started.message.toStdString();
     EXPECT_TRUE(prompts.shown.isEmpty());
+    ASSERT_EQ(form->lstB_No->count(), 950);
+    EXPECT_EQ(form->lstB_No->entryText(799), c.lastEntry);
+    EXPECT_EQ(LinesStartingWith(c.logStart), 1) << LogLines().join(u'\n').toStdString();
+    EXPECT_EQ(form->lblBusyoCnt->text(), QStringLiteral("001/150"));
     EXPECT_EQ(ReadBytes(NamePath()), c.bytes);
     EXPECT_EQ(ReadBytes(dataPath), data);
     EXPECT_EQ(ReadBytes(ConfigPath()), config);
@@ -522,7 +532,9 @@ TEST_F(BadInputTest, FolderChosenInTheRealDialogAtStartup) {
     QWidget owner;
     QtUserPrompts real(&owner);
     QString boxText;
+    QString boxTitle;
     QPointer<QTimer> boxWatch;
+    testing::ElsewhereOnFirstStartPage();
     testing::WhenShown<QFileDialog>([&](QFileDialog* dialog) {
       if (c.folderName.isEmpty()) {
         dialog->reject();
@@ -530,6 +542,7 @@ TEST_F(BadInputTest, FolderChosenInTheRealDialogAtStartup) {
       }
       boxWatch = testing::WhenShown<QMessageBox>([&](QMessageBox* box) {
         boxText = box->text();
+        boxTitle = box->windowTitle();
         box->accept();
       });
       dialog->selectFile(chosen);
@@ -541,6 +554,10 @@ TEST_F(BadInputTest, FolderChosenInTheRealDialogAtStartup) {
     EXPECT_FALSE(started.needsErrorBox) << "a second box for the same failure";
     EXPECT_TRUE(boxText.startsWith(c.boxStart)) << boxText.toStdString();
     EXPECT_EQ(boxText.isEmpty(), c.boxStart.isEmpty()) << boxText.toStdString();
+    // Titled as every other box of the start, not as the dialog.
+    if (!boxText.isEmpty()) {
+      EXPECT_EQ(boxTitle, QStringLiteral("Karuvels11"));
+    }
     if (c.starts) {
       EXPECT_EQ(LogLines(),
                 QStringList{QStringLiteral("データフォルダ名をSan11.iniに保存できませんでした(x_x) "

@@ -1,5 +1,6 @@
 #include "app/ConsolePrompts.h"
 
+#include "StreamOnFile.h"
 #include "TestFiles.h"
 #include "platform/FileSystem.h"
 
@@ -13,32 +14,8 @@ namespace karuvel {
 namespace {
 
 using testing::InFolder;
+using testing::StreamOnFile;
 using testing::WriteBytes;
-
-// One of the standard streams on a file while the object lives, as when a
-// script starts the program with `< answers` or `2> messages`.
-class StreamOnFile {
- public:
-  StreamOnFile(int stream, const QString& path, int flags)
-      : stream_(stream),
-        saved_(::dup(stream)),
-        fd_(::open(path.toLocal8Bit().constData(), flags, 0600)) {
-    if (fd_ >= 0) ::dup2(fd_, stream_);
-  }
-  ~StreamOnFile() {
-    ::dup2(saved_, stream_);
-    ::close(saved_);
-    if (fd_ >= 0) ::close(fd_);
-  }
-  StreamOnFile(const StreamOnFile&) = delete;
-  StreamOnFile& operator=(const StreamOnFile&) = delete;
-  bool isValid() const { return saved_ >= 0 && fd_ >= 0; }
-
- private:
-  int stream_;
-  int saved_;
-  int fd_;
-};
 
 class ConsolePromptsTest : public ::testing::Test {
  protected:
@@ -67,6 +44,44 @@ class ConsolePromptsTest : public ::testing::Test {
   const QString dataFile = InFolder(dir.path(), QStringLiteral("game data/MAKEDATA.S11"));
   ConsolePrompts prompts;
 };
+
+// The first start's page: an empty line is Enter (the first find), a number
+// that find, a path that file; a missing name file takes a second line.
+TEST_F(ConsolePromptsTest, LinesOfStandardInputAnswerTheFirstStartPage) {
+  const QString other = InFolder(dir.path(), QStringLiteral("second/MakeData.s11"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("second")));
+  ASSERT_TRUE(WriteBytes(other, "x"));
+  FirstStartPage page;
+  page.title = QStringLiteral("Karuvels11 : はじめての起動");
+  page.fileName = QStringLiteral("MakeData.s11");
+  page.findLines = {QStringLiteral("first"), QStringLiteral("second")};
+  page.findPaths = {dataFile, other};
+  page.showsNameFile = true;
+  page.nameFileMissing = true;
+  page.nameFileText = QStringLiteral("OfficerNames.txtが見つかりません。");
+  const struct {
+    const char* what;
+    QByteArray input;
+    QString dataFile;
+    QString nameFile;
+  } cases[] = {
+      {"Enter", "\n", dataFile, QString()},
+      {"a number and a name file", "2\n/tmp/names.txt\n", other, QStringLiteral("/tmp/names.txt")},
+      {"a path", dataFile.toLocal8Bit() + "\n\n", dataFile, QString()},
+      {"a number no find has", "3\n", QString(), QString()},
+      {"nothing piped", "", QString(), QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString inputFile = InFolder(dir.path(), QStringLiteral("input"));
+    ASSERT_TRUE(WriteBytes(inputFile, c.input));
+    StreamOnFile redirected(STDIN_FILENO, inputFile, O_RDONLY);
+    const FirstStartChoice choice = prompts.ShowFirstStart(page);
+    EXPECT_EQ(choice.dataFile, c.dataFile);
+    EXPECT_EQ(choice.nameFile, c.nameFile);
+    EXPECT_TRUE(choice.nameFileShown || choice.dataFile.isEmpty());
+  }
+}
 
 // A line of standard input answers the dialog as a choice in it would, with
 // the dialog's checks; anything else is a cancelled dialog.

@@ -7,8 +7,9 @@
 #include "config/DataFolder.h"
 
 #include "ConfigFixture.h"
-#include "ModalDialogs.h"
 #include "FakeHome.h"
+#include "FirstStartPages.h"
+#include "ModalDialogs.h"
 #include "QtPrinters.h"
 #include "QtTestApp.h"
 #include "ScriptedPrompts.h"
@@ -16,12 +17,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QCursor>
 #include <QFileDialog>
-#include <QLineEdit>
-#include <QTest>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace karuvel {
 namespace {
@@ -55,6 +60,15 @@ class DataFileLookoutTest : public ::testing::Test {
     home.File(libraryFolder + u'/' + kName, 20);
     wineFolder = home.at(QStringLiteral(".wine/drive_c/Games/Strategy"));
     home.File(wineFolder + u'/' + kName, 10);
+  }
+
+  // The first start takes the Proton prefix's file and stores its folder.
+  void ExpectTheProtonFindTaken(UserPrompts& prompts) {
+    EXPECT_EQ(GetDataFolder(state, prompts), 0);
+    EXPECT_EQ(state.DataFolder, protonFolder);
+    std::optional<QString> stored;
+    EXPECT_EQ(ReadStoredDataFolder(program.path(), state.Failures, stored), 0);
+    EXPECT_EQ(stored, std::optional<QString>(protonFolder));
   }
 
   FakeHome home;
@@ -176,14 +190,55 @@ TEST_F(DataFileLookoutTest, StartUpAsksOnTheFindAndStoresOnlyWhatIsAccepted) {
   }
 }
 
-// The same with Qt's real dialog: it shows the find's folder and name, and
-// Enter takes it.
+// The real first start's page lists every find, the newest selected and
+// said as the Proton prefix of its game, and Enter takes it.
+TEST_F(DataFileLookoutTest, TheRealPageListsTheFindsAndEnterTakesTheNewest) {
+  LayOutAPlayersHome();
+  testing::WriteConfig(program.path(), {QStringLiteral("B_FILENAME=names.txt")});
+  QWidget owner;
+  QtUserPrompts prompts(&owner);
+  bool seen = false;
+  testing::WhenShown<FirstStartDialog>([&](FirstStartDialog* page) {
+    seen = true;
+    auto* finds = page->findChild<QListWidget*>(QStringLiteral("finds"));
+    ASSERT_NE(finds, nullptr);
+    ASSERT_EQ(finds->count(), 3);
+    EXPECT_EQ(finds->currentRow(), 0);
+    // In the accessibility tree with its name, as every control.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(finds);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("見つかったデータファイル"));
+    for (const char* name : {"withoutNames", "withNameFile", "chooseNameFile", "elsewhere", "open"}) {
+      auto* control = page->findChild<QAbstractButton*>(QString::fromLatin1(name));
+      ASSERT_NE(control, nullptr) << name;
+      QAccessibleInterface* button = QAccessible::queryAccessibleInterface(control);
+      ASSERT_NE(button, nullptr) << name;
+      EXPECT_FALSE(button->text(QAccessible::Name).isEmpty()) << name;
+    }
+    EXPECT_TRUE(
+        finds->item(0)->text().startsWith(QStringLiteral("Proton のプレフィックス(アプリID 4242")))
+        << finds->item(0)->text().toStdString();
+    EXPECT_TRUE(finds->item(0)->text().contains(QStringLiteral("大きさが違います (3バイト")));
+    EXPECT_TRUE(finds->item(1)->text().startsWith(QStringLiteral("Steamライブラリ ")));
+    EXPECT_TRUE(finds->item(2)->text().startsWith(QStringLiteral("Wine のプレフィックス ~/.wine")));
+    EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("nameFileState"))
+                    ->text()
+                    .startsWith(QStringLiteral("names.txtが見つかりません。")));
+    QTest::keyClick(finds, Qt::Key_Return);
+  });
+  ExpectTheProtonFindTaken(prompts);
+  EXPECT_TRUE(seen);
+}
+
+// "他の場所から選ぶ..." opens Qt's real dialog on the find's folder and name,
+// and Enter takes it.
 TEST_F(DataFileLookoutTest, TheRealDialogOpensOnTheFindAndEnterTakesIt) {
   LayOutAPlayersHome();
   testing::WriteConfig(program.path(), {QStringLiteral("B_FILENAME=names.txt")});
   QWidget owner;
   QtUserPrompts prompts(&owner);
   bool seen = false;
+  testing::ElsewhereOnFirstStartPage();
   testing::WhenShown<QFileDialog>([&](QFileDialog* dialog) {
     seen = true;
     EXPECT_EQ(dialog->directory().path(), protonFolder);
@@ -193,12 +248,8 @@ TEST_F(DataFileLookoutTest, TheRealDialogOpensOnTheFindAndEnterTakesIt) {
     EXPECT_EQ(dialog->sidebarUrls().size(), 7);
     QTest::keyClick(nameEdit, Qt::Key_Return);
   });
-  EXPECT_EQ(GetDataFolder(state, prompts), 0);
+  ExpectTheProtonFindTaken(prompts);
   EXPECT_TRUE(seen);
-  EXPECT_EQ(state.DataFolder, protonFolder);
-  std::optional<QString> stored;
-  EXPECT_EQ(ReadStoredDataFolder(program.path(), state.Failures, stored), 0);
-  EXPECT_EQ(stored, std::optional<QString>(protonFolder));
 }
 
 }  // namespace

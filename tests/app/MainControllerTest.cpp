@@ -1,3 +1,4 @@
+#include "ConfigFixture.h"
 #include "ControllerFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
@@ -121,31 +122,56 @@ TEST_F(MainControllerTest, MissingConfigurationShowsTheRealMessageBox) {
   EXPECT_TRUE(state.NameFileBytes.isEmpty());
 }
 
-TEST_F(MainControllerTest, ShortNameFileFailsAfterItsLinesAndAsksForAnErrorBox) {
+TEST_F(MainControllerTest, ShortNameFileGivesItsNamesAndNumbersAfter) {
   QByteArray names;
   for (int i = 0; i < 799; ++i) names += "name\r";
   ASSERT_TRUE(WriteBytes(QDir(dir.path()).filePath(kDemoNameFileName), names));
   const auto started = Start();
-  EXPECT_FALSE(started.ok);
-  EXPECT_TRUE(started.needsErrorBox);
-  EXPECT_FALSE(started.message.isEmpty());
-  EXPECT_EQ(started.unseenMessage, started.message);
-  EXPECT_EQ(form->lstB_No->count(), 799);
-  EXPECT_EQ(form->lstBusyo->count(), 0);
+  EXPECT_TRUE(started.ok);
+  EXPECT_EQ(form->lstB_No->count(), 950);
+  EXPECT_EQ(form->lstB_No->entryText(798), QStringLiteral("798 name"));
+  EXPECT_EQ(form->lstB_No->entryText(799), QStringLiteral("799 "));
+  EXPECT_EQ(form->lstBusyo->count(), 150);
   EXPECT_EQ(prompts.shown.size(), 0);
+  EXPECT_EQ(LinesStartingWith(QStringLiteral("名前ファイル") + kDemoNameFileName +
+                              QStringLiteral("は799行だけ")),
+            1);
 }
 
-TEST_F(MainControllerTest, MissingNameFileShowsItsBox) {
+// A missing name file is told at the first start (the one that asks for the
+// data file) once; a later start, and every reload, only logs it. Start-up
+// goes on: the officers 000-799 are numbers, and picks and saves work.
+TEST_F(MainControllerTest, MissingNameFileIsToldOnceAndStartUpGoesOn) {
   QFile::remove(QDir(dir.path()).filePath(kDemoNameFileName));
-  const auto started = Start();
-  EXPECT_FALSE(started.ok);
-  EXPECT_FALSE(started.needsErrorBox);
+  const QString logStart = QStringLiteral("ゲームの武将(000〜799)の名前は表示されません(") +
+                           kDemoNameFileName + QStringLiteral("がありません)。");
+  // A later start: San11.ini names the data folder.
+  auto started = Start();
+  EXPECT_TRUE(started.ok);
+  EXPECT_EQ(prompts.count(QStringLiteral("error")), 0);
+  EXPECT_EQ(LinesStartingWith(logStart), 1);
+  ASSERT_EQ(form->lstB_No->count(), 950);
+  EXPECT_EQ(form->lstB_No->entryText(0), QStringLiteral("000 "));
+  EXPECT_EQ(form->lstB_No->entryText(799), QStringLiteral("799 "));
+  EXPECT_EQ(form->lblBusyoCnt->text(), QStringLiteral("001/150"));
+  controller->Command4_Click();
+  EXPECT_EQ(prompts.count(QStringLiteral("error")), 0);
+  EXPECT_EQ(LinesStartingWith(logStart), 2);
+
+  // The first start: the dialog that asks for the data file shows no name
+  // file's state, so the box follows it, with its text as before.
+  testing::WriteConfig(dir.path(), {QStringLiteral("B_FILENAME=") + kDemoNameFileName});
+  state = ProgramState{};
+  state.ProgramFolder = dir.path();
+  prompts.openAnswers.push_back(dataPath);
+  started = Start();
+  EXPECT_TRUE(started.ok) << started.message.toStdString();
   ASSERT_EQ(prompts.count(QStringLiteral("error")), 1);
-  EXPECT_EQ(prompts.shown[0].text, kDemoNameFileName + QStringLiteral("が見つかりません。"));
-  // The window never opens: what is written on stderr is what the box said,
-  // and without a display, where the box itself went to stderr, nothing more.
-  EXPECT_EQ(started.message, kDemoNameFileName + QStringLiteral("が見つかりません。"));
-  EXPECT_EQ(started.unseenMessage, QString());
+  EXPECT_EQ(prompts.shown.last().text, kDemoNameFileName + QStringLiteral("が見つかりません。"));
+  EXPECT_EQ(prompts.shown.last().title, QStringLiteral("Karuvels11"));
+  controller->Command4_Click();
+  EXPECT_EQ(prompts.count(QStringLiteral("error")), 1);
+  EXPECT_EQ(form->lblBusyoCnt->text(), QStringLiteral("001/150"));
 }
 
 TEST_F(MainControllerTest, CancelledDialogEndsStartupQuietly) {

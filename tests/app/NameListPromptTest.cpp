@@ -25,15 +25,33 @@ class NameListPromptTest : public testing::NameFolderFixture<ProgramState> {
   ScriptedPrompts prompts;
 };
 
-TEST_F(NameListPromptTest, MissingNameFileShowsItsBoxAndKeepsTheMessage) {
-  state.Failures.LastErrorMessage = QStringLiteral("前のメッセージ");
-  EXPECT_EQ(FillNameList(state, prompts, entries), -1);
-  ASSERT_EQ(prompts.shown.size(), 1);
-  EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("error"));
-  EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Karuvels11"));
-  EXPECT_EQ(prompts.shown[0].text, QStringLiteral("names.txtが見つかりません。"));
-  EXPECT_EQ(state.Failures.LastErrorMessage, QStringLiteral("前のメッセージ"));
-  EXPECT_TRUE(entries.isEmpty());
+// A missing name file gives numbers without names and a log line, keeps the
+// pending message, and shows its box only when the first start asks for it.
+TEST_F(NameListPromptTest, MissingNameFileGivesNumbersAndKeepsTheMessage) {
+  for (const bool firstStart : {false, true}) {
+    SCOPED_TRACE(firstStart);
+    prompts.shown.clear();
+    entries.clear();
+    state.PendingNotices.clear();
+    state.TellMissingNameFile = firstStart;
+    state.Failures.LastErrorMessage = QStringLiteral("前のメッセージ");
+    EXPECT_EQ(FillNameList(state, prompts, entries), 0);
+    ASSERT_EQ(prompts.shown.size(), firstStart ? 1 : 0);
+    if (firstStart) {
+      EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("error"));
+      EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Karuvels11"));
+      EXPECT_EQ(prompts.shown[0].text, QStringLiteral("names.txtが見つかりません。"));
+    }
+    EXPECT_FALSE(state.TellMissingNameFile);
+    EXPECT_EQ(state.Failures.LastErrorMessage, QStringLiteral("前のメッセージ"));
+    EXPECT_TRUE(state.Failures.LastFailureDescription.isEmpty());
+    ASSERT_EQ(entries.size(), 800);
+    EXPECT_EQ(entries[0], QStringLiteral("000 "));
+    ASSERT_EQ(state.PendingNotices.size(), 1);
+    EXPECT_TRUE(state.PendingNotices[0].startsWith(
+        QStringLiteral("ゲームの武将(000〜799)の名前は表示されません(names.txtがありません)。")));
+    EXPECT_TRUE(state.PendingNotices[0].contains(QStringLiteral("「名前ファイルを選ぶ...」")));
+  }
 }
 
 TEST_F(NameListPromptTest, MissingConfigurationShowsItsBoxAndLoadsNothing) {

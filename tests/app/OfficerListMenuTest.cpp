@@ -116,6 +116,7 @@ TEST_F(OfficerListMenuTest, EveryEntryShowsItsShortcut) {
        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
       {QStringLiteral("別の枠に保存..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
       {QStringLiteral("バックアップからフォームに戻す"), QKeySequence(Qt::CTRL | Qt::Key_B)},
+      {QStringLiteral("名前ファイルを選ぶ..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
   };
   for (const auto& [text, keys] : entries) {
     QAction* action = Action(text);
@@ -386,6 +387,40 @@ TEST_F(OfficerListMenuTest, OneOfficerTravelsThroughAFileIntoTheFormOfAnotherSlo
   }
 }
 
+// An officer's own file, read back into its own slot from beside its own
+// data file, names the same officers with its numbers: no warning. Another
+// slot, or a file from elsewhere, gets the warning.
+TEST_F(OfficerListMenuTest, RelationsWarningOnlyWhenTheSlotOrTheFileDiffers) {
+  const QString beside = InDir(QStringLiteral("data/yamada.csv"));
+  const QString elsewhere = InDir(QStringLiteral("yamada.csv"));
+  form->lstBusyo->setCurrentRow(2);
+  for (const QString& file : {beside, elsewhere}) {
+    prompts.tableFileAnswers = {file};
+    Choose(QStringLiteral("表示中の武将をファイルに書き出す..."));
+  }
+  const struct {
+    const char* what;
+    QString file;
+    int row;
+    bool warned;
+  } cases[] = {
+      {"own slot, beside its data file", beside, 2, false},
+      {"own slot, a file from elsewhere", elsewhere, 2, true},
+      {"another slot", beside, 5, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->lstBusyo->setCurrentRow(c.row);
+    prompts.tableFileAnswers = {c.file};
+    Choose(QStringLiteral("ファイルから武将をフォームに読み込む..."));
+    EXPECT_EQ(form->txtName[0]->text(), QStringLiteral("山田"));
+    EXPECT_EQ(LogLines().last().contains(QStringLiteral("新武将(850～999)を指す関係 血縁 851")),
+              c.warned)
+        << LogLines().last().toStdString();
+  }
+  EXPECT_EQ(ReadBytes(dataPath), original);
+}
+
 TEST_F(OfficerListMenuTest, SaveIntoAnotherSlotPicksAsksForAnOccupiedSlotAndKeepsItsOwnBytes) {
   form->lstBusyo->setCurrentRow(2);  // 山田 太郎
   form->txtParam[0]->setText(QStringLiteral("99"));
@@ -398,7 +433,14 @@ TEST_F(OfficerListMenuTest, SaveIntoAnotherSlotPicksAsksForAnOccupiedSlotAndKeep
   EXPECT_EQ(prompts.pickLists[0].size(), kSlotCount);
   EXPECT_EQ(prompts.pickLists[0][0], QStringLiteral("001 佐藤一郎"));
   EXPECT_EQ(prompts.pickLists[0][5], QStringLiteral("006 (空き)"));
-  EXPECT_EQ(prompts.pickCurrents[0], 2);
+  // The first empty slot after the shown one is offered first.
+  const int offered = prompts.pickCurrents[0];
+  ASSERT_GT(offered, 2);
+  ASSERT_LE(offered, 5);
+  EXPECT_TRUE(prompts.pickLists[0][offered].endsWith(QStringLiteral("(空き)")));
+  for (int row = 3; row < offered; ++row) {
+    EXPECT_FALSE(prompts.pickLists[0][row].endsWith(QStringLiteral("(空き)"))) << row;
+  }
   EXPECT_EQ(prompts.shown.last().text,
             QStringLiteral("1番目の枠の「佐藤一郎」に上書きしますが、よろしいですか"));
   EXPECT_EQ(ReadBytes(dataPath), original);

@@ -46,6 +46,9 @@ TEST_P(TableCommandLineTest, ActionAndValues) {
   EXPECT_EQ(command.tableFile, QString::fromUtf8(c.tableFile));
   EXPECT_EQ(command.dataFolder, QString::fromUtf8(c.dataFolder));
   EXPECT_EQ(command.dryRun, c.dryRun);
+  if (c.action == Action::InstallNameFile) {
+    EXPECT_EQ(command.nameFile, QStringLiteral("names.txt"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,6 +111,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   false,
                   "オプション --export-csv に値がありません"},
+        TableCase{"InstallNameFile",
+                  {"--install-name-file", "names.txt", "--dry-run"},
+                  Action::InstallNameFile,
+                  "",
+                  "",
+                  true,
+                  ""},
+        TableCase{"InstallNameFileWithImport",
+                  {"--install-name-file", "names.txt", "--import-csv", "in.csv"},
+                  Action::Refuse,
+                  "",
+                  "",
+                  false,
+                  "--install-name-file は"},
+        TableCase{"InstallNameFileFromAFolder",
+                  {"--install-name-file", "names.txt", "--data-folder", "/games"},
+                  Action::Refuse,
+                  "",
+                  "",
+                  false,
+                  "--data-folder"},
+        TableCase{"EmptyNameFile",
+                  {"--install-name-file", ""},
+                  Action::Refuse,
+                  "",
+                  "",
+                  false,
+                  "オプション --install-name-file に値がありません"},
         TableCase{"EmptyFolder",
                   {"--import-csv", "in.csv", "--data-folder", ""},
                   Action::Refuse,

@@ -4,6 +4,7 @@
 #include "SystemTexts.h"
 #include "TestFiles.h"
 #include "platform/FileSystem.h"
+#include "text/Numeric.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -31,11 +32,14 @@ struct NameListRun : NameFile {
 };
 
 // The name file read and its entries made, as start-up does once it has
-// found San11.ini: ReadNameFile's result, or FillNameEntries'.
-int16_t ReadAndFill(NameListRun& run, QStringList& entries) {
+// found San11.ini: ReadNameFile's result; the lines FillNameEntries found
+// go to `lines`.
+int16_t ReadAndFill(NameListRun& run, QStringList& entries, int* lines = nullptr) {
   const int16_t read = ReadNameFile(run.ProgramFolder, run.Failures, run);
   if (read != 0) return read;
-  return FillNameEntries(run, run.Failures, entries);
+  const int found = FillNameEntries(run, entries);
+  if (lines) *lines = found;
+  return 0;
 }
 
 class NameListTest : public testing::NameFolderFixture<NameListRun> {};
@@ -84,20 +88,19 @@ TEST_F(NameListTest, LineContentsBecomeNamesWithoutTrailingHalfWidthSpaces) {
   EXPECT_EQ(entries[16], QStringLiteral("016 x"));
 }
 
-// Too few line ends fail after the entries made so far, which stay in the
-// list after what it held before.
-TEST_F(NameListTest, TooFewLinesFailAfterTheLinesThereAre) {
+// A short name file gives its lines; the officers after them are numbers
+// without names. A last line without its end is a line.
+TEST_F(NameListTest, ShortNameFileGivesItsLinesAndEmptyNamesAfter) {
   struct Case {
     const char* what;
     QByteArray bytes;
-    qsizetype entriesMade;
-    int lineWithoutEnd;
+    int lines;
   };
   const Case cases[] = {
-      {"799 lines", NameFileOf(799, "\r\n"), 799, 800},
-      {"800th line not ended", NameFileOf(799, "\r") + Sjis(NameOf(799)), 799, 800},
-      {"no line end at all", Sjis(NameOf(0)), 0, 1},
-      {"a megabyte in one line", QByteArray(1 << 20, 'A'), 0, 1},
+      {"799 lines", NameFileOf(799, "\r\n"), 799},
+      {"800th line not ended", NameFileOf(799, "\r") + Sjis(NameOf(799)), 800},
+      {"no line end at all", Sjis(NameOf(0)), 1},
+      {"a megabyte in one line", QByteArray(1 << 20, 'A'), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,17 +108,30 @@ TEST_F(NameListTest, TooFewLinesFailAfterTheLinesThereAre) {
     NameListRun run;
     run.ProgramFolder = dir.path();
     QStringList list{QStringLiteral("before")};
-    EXPECT_EQ(ReadAndFill(run, list), -1);
-    ASSERT_EQ(list.size(), 1 + c.entriesMade);
+    int lines = -1;
+    EXPECT_EQ(ReadAndFill(run, list, &lines), 0);
+    EXPECT_EQ(lines, c.lines);
+    ASSERT_EQ(list.size(), 801);
     EXPECT_EQ(list[0], QStringLiteral("before"));
-    if (c.entriesMade > 0) {
-      EXPECT_EQ(list.last(), QStringLiteral("798 武将798"));
+    if (c.lines > 1) {
+      EXPECT_EQ(list[c.lines - 1],
+                QStringLiteral("%1 武将%2").arg(FormatThreeDigits(c.lines - 2)).arg(c.lines - 2));
+    }
+    for (int i = c.lines; i < 800; ++i) {
+      ASSERT_EQ(list[i + 1], FormatThreeDigits(i) + u' ') << i;
     }
     EXPECT_TRUE(run.Failures.LastErrorMessage.isEmpty());
-    EXPECT_EQ(run.Failures.LastFailureDescription,
-              QStringLiteral("names.txtの行が足りません(%1行目に行末がありません。800行必要です)")
-                  .arg(c.lineWithoutEnd));
+    EXPECT_TRUE(run.Failures.LastFailureDescription.isEmpty());
   }
+}
+
+// With no bytes at all, the 800 entries are numbers and a blank.
+TEST(FillNameEntries, NoNameFileGivesNumbersOnly) {
+  QStringList entries;
+  EXPECT_EQ(FillNameEntries({}, entries), 0);
+  ASSERT_EQ(entries.size(), 800);
+  EXPECT_EQ(entries[0], QStringLiteral("000 "));
+  EXPECT_EQ(entries[799], QStringLiteral("799 "));
 }
 
 // One huge line is an entry like any other; lookups take its first four

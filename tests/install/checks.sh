@@ -2,9 +2,30 @@
 # tally, and the validators of the desktop files.
 #   check "what" COMMAND...   runs COMMAND, prints ok: or FAIL: with `what`
 #   finish NAME               prints "NAME: N passed, N failed"; fails on any FAIL
+#   end_once_started PID      ends the program once its $work/stderr says it started
 
 failures=0
 checks=0
+
+# The program PID runs without a display, its stderr in $work/stderr. A
+# start that succeeds says so there and is then ended, with `status` 0;
+# else `status` is its exit status.
+end_once_started() {
+  local pid=$1 i
+  for i in $(seq 600); do
+    if grep -qF "起動しました(画面なし)" "$work/stderr" 2>/dev/null; then
+      kill -TERM "$pid"
+      wait "$pid" || true
+      status=0
+      return
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "$pid" 2>/dev/null && echo "      the program neither started nor ended within 30 s"
+  status=0
+  wait "$pid" || status=$?
+}
 
 check() {
   local what=$1

@@ -41,14 +41,25 @@ run_program() {
     status=$?
 }
 
-fails_with_message() {
-  local message=$1
-  [ "$status" -eq 1 ] && grep -qF -- "$message" "$work/stderr" || {
+# Starts the program without a display; a start that succeeds says so on
+# stderr and is then ended, with `status` 0.
+start_program() {
+  rm -f "$work/stderr"
+  (cd / && QT_QPA_PLATFORM=offscreen exec "$1") </dev/null >"$work/stdout" 2>"$work/stderr" &
+  end_once_started $!
+}
+
+# The last run ended with status $1 and said $2 on stderr.
+status_and_message() {
+  local want=$1 message=$2
+  [ "$status" -eq "$want" ] && grep -qF -- "$message" "$work/stderr" || {
     echo "      exit status $status, stderr:"
     sed 's/^/      /' "$work/stderr"
     return 1
   }
 }
+starts_with_message() { status_and_message 0 "$1"; }
+fails_with_message() { status_and_message 1 "$1"; }
 
 install_into "$prefix"
 
@@ -94,15 +105,26 @@ check "that start leaves San11.ini as installed" cmp -s "$ini" "$source/packagin
 "$demodata" "$work/demo" >/dev/null
 printf 'FILEPATH=%s\r\n' "$work/demo/data" >>"$ini"
 cp "$ini" "$work/San11.ini.user"
-run_program "$prefix/karuvel"
-check "without the name file the start fails and says so" \
-  fails_with_message "OfficerNames.txtが見つかりません。"
+start_program "$prefix/karuvel"
+check "without the name file the start goes on and logs that the names are not shown" \
+  starts_with_message "ゲームの武将(000〜799)の名前は表示されません(OfficerNames.txtがありません)。"
 
 # Started through a link from elsewhere, it still finds its own folder.
 ln -s "$prefix/karuvel" "$work/karuvel-link"
-run_program "$work/karuvel-link"
+start_program "$work/karuvel-link"
 check "started through a link it reads the San11.ini beside the real program" \
-  fails_with_message "OfficerNames.txtが見つかりません。"
+  starts_with_message "データフォルダ : $work/demo/data"
+
+# The name file adopted from the command line lies beside the program.
+printf '名前%s\n' $(seq 0 799) >"$work/names.txt"
+check "--install-name-file puts the name file beside the program" \
+  "$prefix/karuvel" --install-name-file "$work/names.txt" >"$work/install-names.log" 2>&1
+check "in the form the program reads: Shift-JIS, CR ends" \
+  cmp -s "$prefix/OfficerNames.txt" <(printf '名前%s\r' $(seq 0 799) | iconv -f UTF-8 -t CP932)
+start_program "$prefix/karuvel"
+check "the next start shows the names and logs nothing about them" \
+  bash -c '[ "$1" -eq 0 ] && ! grep -qF "名前は表示されません" "$2"' _ "$status" "$work/stderr"
+rm "$prefix/OfficerNames.txt"
 
 install_into "$prefix"
 check "installing again keeps the user's San11.ini" cmp -s "$ini" "$work/San11.ini.user"

@@ -43,15 +43,28 @@ usr/lib/x86_64-linux-gnu/karuvel/karuvel-window.so
 usr/share/applications/karuvel.desktop
 usr/share/doc/karuvel/changelog.gz
 usr/share/doc/karuvel/copyright
+usr/share/doc/karuvel/guide-en.md
+usr/share/doc/karuvel/guide-ja.md
 usr/share/icons/hicolor/32x32/apps/karuvel.png
 usr/share/icons/hicolor/scalable/apps/karuvel.svg
 usr/share/karuvel/San11.ini
 usr/share/lintian/overrides/karuvel
+usr/share/man/ja/man1/karuvel.1.gz
 usr/share/man/man1/karuvel.1.gz
 usr/share/metainfo/karuvel.metainfo.xml"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub("^\\./", "", $6); print $6 }' | LC_ALL=C sort)
 check "the package holds the program, its window library, the template, the desktop files and its documents, nothing else" \
   [ "$files" = "$expected" ]
+check "the guides are shipped as they are in docs/" \
+  bash -c 'cmp -s <(dpkg-deb --fsys-tarfile "$1" | tar -xO ./usr/share/doc/karuvel/guide-ja.md) "$2/docs/guide-ja.md"' \
+  _ "$deb" "$source_dir"
+man_pages_name_the_guides() {
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/karuvel.1.gz | gzip -dc |
+    grep -qF '/usr/share/doc/karuvel/guide\-en.md' &&
+    dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/ja/man1/karuvel.1.gz | gzip -dc |
+    grep -qF '/usr/share/doc/karuvel/guide\-ja.md'
+}
+check "both manual pages name the guides under SEE ALSO" man_pages_name_the_guides
 
 root="$work/root"
 dpkg -x "$deb" "$root"
@@ -100,24 +113,11 @@ started_line="起動しました(画面なし) データフォルダ : "
 # A start that succeeds says so on stderr and is then ended; `status` is 0
 # for it, else the program's exit status.
 start_program() {
-  local home=$1 input=$2 pid i
+  local home=$1 input=$2
   rm -f "$work/stderr"
   (cd / && exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
     LANG=C.UTF-8 "$program" <"$input" >"$work/stdout" 2>"$work/stderr") &
-  pid=$!
-  for i in $(seq 600); do
-    if grep -qF "$started_line" "$work/stderr" 2>/dev/null; then
-      kill -TERM "$pid"
-      wait "$pid" || true
-      status=0
-      return
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -KILL "$pid" 2>/dev/null && echo "      the program neither started nor ended within 30 s"
-  status=0
-  wait "$pid" || status=$?
+  end_once_started $!
 }
 
 stderr_has() {
@@ -164,15 +164,49 @@ export_table() {
 }
 check "--export-csv finds the data folder through ~/.config/karuvel/San11.ini" export_table
 
-# A first start without the name file: the box says where it belongs.
+# A first start without the name file, as a player who has only the game:
+# the game's file in a Proton prefix, Enter on the page, and start-up goes
+# on; the page says where the name file belongs and the log why no names
+# are shown.
 home2="$work/home two"
-make_home "$home2"
-echo "$(data_folder "$home2")/MakeData.s11" >"$work/answer2"
-start_program "$home2" "$work/answer2"
-check "without the name file the start fails and says where to put it" \
-  stderr_has "OfficerNames.txtが見つかりません。"$'\n'"$home2/.config/karuvel に置いてください。"
-check "that start still kept the chosen folder" \
-  grep -qF "FILEPATH=$(data_folder "$home2")" "$home2/.config/karuvel/San11.ini"
+proton2="$home2/.local/share/Steam/steamapps/compatdata/4242/pfx/drive_c/users/steamuser/Documents/Game"
+mkdir -p "$proton2"
+cp "$work/demo/data/MakeData.s11" "$proton2/"
+echo >"$work/enter"
+start_program "$home2" "$work/enter"
+check "launch and Enter open the file found in the Proton prefix" stderr_has "$started_line$proton2"
+check "the page named the find's prefix and app id" stderr_has "1: Proton のプレフィックス(アプリID 4242"
+check "the page said where the name file belongs" \
+  stderr_has "$home2/.config/karuvel に置いてください。"
+check "the log says that the names are not shown" \
+  stderr_has "ゲームの武将(000〜799)の名前は表示されません(OfficerNames.txtがありません)。"
+check "that start kept the chosen folder" \
+  grep -qF "FILEPATH=$proton2" "$home2/.config/karuvel/San11.ini"
+
+# The name file adopted without a display, as a player on Linux writes it.
+printf '名前%s\n' $(seq 0 799) >"$work/names.txt"
+install_names() {
+  (cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME HOME="$home2" \
+    LANG=C.UTF-8 "$program" --install-name-file "$work/names.txt" "$@") >"$work/names.log" 2>&1 || {
+    sed 's/^/      /' "$work/names.log"
+    return 1
+  }
+}
+dry_run_writes_nothing() {
+  install_names --dry-run && grep -qF '行数 : 800行' "$work/names.log" &&
+    [ ! -e "$home2/.config/karuvel/OfficerNames.txt" ]
+}
+check "--install-name-file --dry-run reports the 800 lines and writes nothing" dry_run_writes_nothing
+installed_in_stored_form() {
+  install_names &&
+    cmp -s "$home2/.config/karuvel/OfficerNames.txt" <(printf '名前%s\r' $(seq 0 799) | iconv -f UTF-8 -t CP932)
+}
+check "--install-name-file puts it into ~/.config/karuvel in the form the program reads" \
+  installed_in_stored_form
+start_program "$home2" /dev/null
+check "the next start reads the names and logs nothing about them" \
+  bash -c '[ "$1" -eq 0 ] && grep -qF "$2" "$3" && ! grep -qF "名前は表示されません" "$3"' _ \
+  "$status" "$started_line$proton2" "$work/stderr"
 
 # A broken install without its template: the start fails and says why.
 rm "$template"

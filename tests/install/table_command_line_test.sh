@@ -49,6 +49,13 @@ holds out "表に書き出しました"
 [ "$(grep -c $'\r$' "$work/all.csv")" -eq 151 ] || fail "not 151 rows ended by CR LF"
 [ ! -s "$work/err" ] || fail "stderr is not empty"
 
+pushd "$work" >/dev/null
+run "export to standard output" 0 --export-csv -
+popd >/dev/null
+cmp -s "$work/out" "$work/all.csv" || fail "standard output is not the table"
+[ ! -e "$work/-" ] || fail "a file named - was written"
+holds err "表を標準出力に書き出しました"
+
 run "export from a folder given" 0 --export-csv "$work/again.csv" --data-folder "$work/data"
 cmp -s "$work/all.csv" "$work/again.csv" || fail "the two exports differ"
 
@@ -107,6 +114,31 @@ holds err "makedata.S11はデータファイルの名前です"
 cmp -s "$work/San11.ini" "$work/config-before.ini" || fail "an export changed San11.ini"
 [ ! -e "$work/san11.INI" ] && [ ! -e "$work/data/makedata.S11" ] || fail "an export made a file"
 cmp -s "$data" "$work/before-errors.s11" || fail "a refused command changed the data file"
+
+# The name file from the command line: checked, reported, installed beside
+# San11.ini in Shift-JIS with CR ends, the one it replaces kept as .bak.
+names=$work/OfficerNames.txt
+cp "$names" "$work/names-before.txt"
+printf '名前%s\n' $(seq 0 799) >"$work/utf8-names.txt"
+printf '名前%s\r' $(seq 0 799) | iconv -f UTF-8 -t CP932 >"$work/stored-names.txt"
+run "a name file, dry run" 0 --install-name-file "$work/utf8-names.txt" --dry-run
+holds out "行数 : 800行"
+holds out "--dry-run"
+cmp -s "$names" "$work/names-before.txt" || fail "the dry run changed the name file"
+run "a name file" 0 --install-name-file "$work/utf8-names.txt"
+holds out "名前ファイルを取り込みました : $names"
+cmp -s "$names" "$work/stored-names.txt" || fail "the name file is not in its stored form"
+cmp -s "$names.bak" "$work/names-before.txt" || fail "the old name file was not kept"
+printf '名前\n한글\n' >"$work/hangul-names.txt"
+run "a name Shift-JIS cannot store" 3 --install-name-file "$work/hangul-names.txt"
+holds out "2行目(武将001)の「한글」はシフトJISで保存できない文字を含みます"
+holds err "名前ファイルを取り込みませんでした"
+run "no text" 3 --install-name-file "$work/original.s11"
+holds err "テキストファイルではありません"
+run "a missing name file" 1 --install-name-file "$work/none.txt"
+holds err "名前ファイルを読み込めませんでした"
+run "--install-name-file with --export-csv" 2 --install-name-file "$work/utf8-names.txt" --export-csv x.csv
+cmp -s "$names" "$work/stored-names.txt" || fail "a refused name file changed the installed one"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all cases passed"

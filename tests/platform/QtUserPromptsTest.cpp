@@ -228,7 +228,7 @@ TEST_F(RealFileDialog, PathMustFitTheShiftJisBuffer) {
     if (c.returned) {
       EXPECT_EQ(boxText, QString());
     } else {
-      EXPECT_EQ(boxTitle, QStringLiteral("MakeData.s11を指定してください"));
+      EXPECT_EQ(boxTitle, QStringLiteral("Karuvels11"));  // as every start-up box
       EXPECT_TRUE(boxText.startsWith(
           QStringLiteral("選ばれたファイルのパスが長すぎます(Shift-JISで249バイトまで)")))
           << boxText.toStdString();

@@ -12,10 +12,10 @@ namespace karuvel::testing {
 class ScriptedPrompts : public UserPrompts {
  public:
   struct Shown {
-    QString kind;  // "error", "question", "open", "table-file", "report" or "pick"
+    QString kind;  // "error", "question", "open", "table-file", "report", "pick" or "name-file"
     QString title;
     QString text;  // the message; "open": the filter; "table-file": the suggested name;
-                   // "report": the question; "pick": the label
+                   // "report": the question; "pick": the label; "name-file": the folder
     OpenFilePlaces places = {};  // for "open": where the dialog would open
   };
 
@@ -80,6 +80,14 @@ class ScriptedPrompts : public UserPrompts {
     pickLists.append(entries);
     pickCurrents.append(current);
     return Next(pickAnswers, -1);
+  }
+
+  // Answers for the name file's dialog, used in order; cancelled when they
+  // run out.
+  std::deque<QString> nameFileAnswers;
+  QString ChooseNameFile(const QString& title, const QString& folder) override {
+    shown.append({QStringLiteral("name-file"), title, folder, {}});
+    return Next(nameFileAnswers, QString());
   }
 
   template <class T>

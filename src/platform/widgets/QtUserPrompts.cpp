@@ -1,5 +1,7 @@
 #include "platform/widgets/QtUserPrompts.h"
 
+#include "platform/widgets/FirstStartDialog.h"
+
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -185,8 +187,45 @@ QString QtUserPrompts::ShowOpenFileDialog(const QString& title, const QString& f
   QString refusal;
   const QString path = CheckedOpenFilePath(chosen.front(), fileName, &refusal);
   // Said here, since to the caller a path refused is a dialog that failed.
-  if (!refusal.isEmpty()) ShowErrorBox(title, refusal);
+  if (!refusal.isEmpty()) ShowErrorBox(kProgramBoxTitle, refusal);
   return path;
+}
+
+FirstStartChoice QtUserPrompts::ShowFirstStart(const FirstStartPage& page) {
+  FirstStartDialog dialog(
+      page,
+      [this, &page] {
+        return ShowOpenFileDialog(page.openTitle, page.filterDescription, page.fileName,
+                                  page.places);
+      },
+      [this, &page] {
+        return ChooseNameFile(QStringLiteral("名前ファイルを選ぶ"), page.nameFileFolder);
+      },
+      owner_);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  FirstStartChoice choice = dialog.choice();
+  choice.nameFileShown = page.showsNameFile;
+  QString refusal;
+  const QString checked = CheckedOpenFilePath(choice.dataFile, page.fileName, &refusal);
+  if (!refusal.isEmpty()) ShowErrorBox(kProgramBoxTitle, refusal);
+  choice.dataFile = checked;
+  return choice;
+}
+
+QString QtUserPrompts::ChooseNameFile(const QString& title, const QString& folder) {
+  QFileDialog dialog(owner_, title);
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  dialog.setNameFilters(
+      {QStringLiteral("テキストファイル (*.") + CaseBlindPattern(QStringLiteral("txt")) + u')',
+       QStringLiteral("すべてのファイル (*)")});
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.size() != 1) return {};
+  return QDir::cleanPath(chosen.front());
 }
 
 QString QtUserPrompts::ChooseTableFile(const QString& title, const QString& folder,

@@ -27,7 +27,7 @@ class QtUserPrompts final : public UserPrompts {
   // plain name without wildcard characters or blanks. It opens as `places`
   // says, Qt's choice where they are empty. The chosen path is checked again
   // (CheckedOpenFilePath); a path too long for the buffer is first told in
-  // an error box titled as the dialog, so the user learns why nothing was
+  // an error box titled "Karuvels11", so the user learns why nothing was
   // taken.
   QString ShowOpenFileDialog(const QString& title, const QString& filterDescription,
                              const QString& fileName, const OpenFilePlaces& places = {}) override;
@@ -37,6 +37,14 @@ class QtUserPrompts final : public UserPrompts {
   // existing file is asked first (Qt's own question).
   QString ChooseTableFile(const QString& title, const QString& folder,
                           const QString& suggestedName, bool forSaving) override;
+
+  // FirstStartDialog; the find taken is checked as the open-file
+  // dialog's choice is.
+  FirstStartChoice ShowFirstStart(const FirstStartPage& page) override;
+
+  // QFileDialog (not the native one) for an existing file: text files
+  // (*.txt whatever the letter case) or all files.
+  QString ChooseNameFile(const QString& title, const QString& folder) override;
 
   // A dialog with the question, the lines in a read-only text box and a
   // QDialogButtonBox: OK and Cancel (Escape and closing answer Cancel), or
