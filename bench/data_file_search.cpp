@@ -12,6 +12,17 @@
 // runs. Otherwise it is skipped with a note.
 // Every search runs without a time limit, so the figure is the whole walk;
 // the program cuts a search at kLookoutMilliseconds, the target here.
+//
+// Three hostile homes beside it, each laid out by its first benchmark:
+//  - Search/big-vdf: a libraryfolders.vdf of 4 MB naming 157,731 libraries,
+//    behind Steam's usual links ~/.steam/steam and ~/.steam/root; the game
+//    in the root's steamapps/common. Timed without a limit (the whole work)
+//    and with the program's own limit, as the start-up runs it: the dialog
+//    opens within 2 s.
+//  - Search/100k-prefixes: 100,000 Proton prefixes, with the program's limit.
+//  - Search/100k-subfolders: a game folder of 100,000 subfolders early in
+//    name order, the data file in the next game; with the program's limit,
+//    and the file must be found.
 
 #include "IterationCounters.h"
 #include "app/DataFileLookout.h"
@@ -24,8 +35,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -90,6 +101,12 @@ void LayOutPrefix(const QString& prefix, const QByteArray& original) {
   }
 }
 
+// The disk folder the homes are laid out in.
+QString DiskFolder() {
+  const QString value = qEnvironmentVariable("KARUVEL_BENCH_DISK_DIR");
+  return value.isEmpty() ? QStringLiteral("/tmp") : value;
+}
+
 class PlayersHome {
  public:
   PlayersHome() : dir_(QDir(DiskFolder()).filePath(QStringLiteral("karuvel-search-XXXXXX"))) {
@@ -108,9 +125,9 @@ class PlayersHome {
     for (int n = 0; n < kProtonPrefixes; ++n) {
       prefixes << steam + QStringLiteral("/steamapps/compatdata/%1/pfx").arg(100000 + n);
     }
-    for (const char* prefix : {".wine", ".local/share/bottles/bottles/Strategy",
-                               ".local/share/bottles/bottles/Other", "Games/strategy",
-                               "Games/other"}) {
+    for (const char* prefix :
+         {".wine", ".local/share/bottles/bottles/Strategy", ".local/share/bottles/bottles/Other",
+          "Games/strategy", "Games/other"}) {
       prefixes << Home() + u'/' + QLatin1String(prefix);
     }
     // One file to link to per prefix: a file takes at most 65,000 links.
@@ -134,10 +151,6 @@ class PlayersHome {
   QString Home() const { return dir_.filePath(QStringLiteral("home")); }
 
  private:
-  static QString DiskFolder() {
-    const QString value = qEnvironmentVariable("KARUVEL_BENCH_DISK_DIR");
-    return value.isEmpty() ? QStringLiteral("/tmp") : value;
-  }
 
   QTemporaryDir dir_;
   bool ready_ = false;
@@ -200,6 +213,104 @@ void Search(benchmark::State& st, bool cold) {
   st.counters["folders_listed"] = result.foldersListed;
 }
 
+// A home of one hostile shape, laid out once.
+class HostileHome {
+ public:
+  enum class Shape { BigVdf, ManyPrefixes, HugeFolder };
+  explicit HostileHome(Shape shape)
+      : dir_(QDir(DiskFolder()).filePath(QStringLiteral("karuvel-hostile-XXXXXX"))) {
+    if (!dir_.isValid()) return;
+    const QString steam = Home() + QStringLiteral("/.local/share/Steam");
+    const QString common = steam + QStringLiteral("/steamapps/common");
+    QDir().mkpath(Home() + QStringLiteral("/.steam"));
+    QFile::link(steam, Home() + QStringLiteral("/.steam/steam"));
+    QFile::link(steam, Home() + QStringLiteral("/.steam/root"));
+    QDir().mkpath(common + QStringLiteral("/Strategy/Data"));
+    QFile(common + QStringLiteral("/Strategy/Data/") + kName).open(QIODevice::WriteOnly);
+    switch (shape) {
+      case Shape::BigVdf: {
+        QByteArray vdf = "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n";
+        for (int n = 0; n < 157'731; ++n) {
+          vdf += "\t\t\"path\"\t\t\"/mnt/l/" + QByteArray::number(n) + "\"\n";
+        }
+        vdf += "\t}\n}\n";
+        QFile list(steam + QStringLiteral("/steamapps/libraryfolders.vdf"));
+        if (!list.open(QIODevice::WriteOnly) || list.write(vdf) != vdf.size()) return;
+        vdfBytes_ = vdf.size();
+        break;
+      }
+      case Shape::ManyPrefixes:
+        for (int n = 0; n < 100'000; ++n) {
+          QDir().mkpath(steam + QStringLiteral("/steamapps/compatdata/%1/pfx/drive_c").arg(n));
+        }
+        break;
+      case Shape::HugeFolder:
+        for (int n = 0; n < 100'000; ++n) {
+          QDir().mkpath(common + QStringLiteral("/A Big Tool/part%1").arg(n));
+        }
+        break;
+    }
+    ready_ = true;
+  }
+
+  bool ready() const { return ready_; }
+  QString Home() const { return dir_.filePath(QStringLiteral("home")); }
+  qint64 vdfBytes() const { return vdfBytes_; }
+
+ private:
+
+  QTemporaryDir dir_;
+  bool ready_ = false;
+  qint64 vdfBytes_ = 0;
+};
+
+std::unique_ptr<HostileHome> hostile[3];
+
+HostileHome& HostileHomeOf(HostileHome::Shape shape) {
+  std::unique_ptr<HostileHome>& slot = hostile[int(shape)];
+  if (!slot) {
+    const auto start = std::chrono::steady_clock::now();
+    slot = std::make_unique<HostileHome>(shape);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::fprintf(stderr, "data_file_search: hostile home %d laid out in %.1f s\n", int(shape),
+                 took.count());
+  }
+  return *slot;
+}
+
+// `limited`: with the program's own time limit, as at start-up.
+void SearchHostile(benchmark::State& st, HostileHome::Shape shape, bool limited) {
+  HostileHome& hostileHome = HostileHomeOf(shape);
+  if (!hostileHome.ready()) {
+    st.SkipWithError("the home could not be laid out");
+    return;
+  }
+  std::vector<double> seconds;
+  DataFileSearchResult result;
+  for (auto _ : st) {
+    DataFileSearchLimits limits;
+    if (limited) limits.timeUp = DeadlineAfter(kLookoutMilliseconds);
+    const auto start = std::chrono::steady_clock::now();
+    result = SearchForDataFile(kName, hostileHome.Home(), {}, limits);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    st.SetIterationTime(elapsed.count());
+    seconds.push_back(elapsed.count());
+  }
+  // The game's own file is in the first library's games: always reached.
+  if (result.finds.size() != 1) {
+    std::fprintf(stderr, "data_file_search: %zu finds, %d folders listed, %s\n",
+                 result.finds.size(), result.foldersListed,
+                 result.timedOut ? "timed out" : "not timed out");
+    st.SkipWithError("the search did not find the game's file");
+    return;
+  }
+  ReportIterationTimes(st, std::move(seconds), 2000);
+  st.counters["folders_listed"] = result.foldersListed;
+  st.counters["places"] = result.places.size();
+  st.counters["timed_out"] = result.timedOut;
+  if (hostileHome.vdfBytes() > 0) st.counters["vdf_bytes"] = double(hostileHome.vdfBytes());
+}
+
 }  // namespace
 }  // namespace karuvel::bench
 
@@ -214,8 +325,28 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Iterations(5)
       ->Unit(benchmark::kMillisecond);
+  using Shape = HostileHome::Shape;
+  const struct {
+    const char* name;
+    Shape shape;
+    bool limited;
+    int iterations;
+  } hostileRuns[] = {
+      {"Search/big-vdf", Shape::BigVdf, false, 10},
+      {"Search/big-vdf/limited", Shape::BigVdf, true, 10},
+      {"Search/100k-prefixes/limited", Shape::ManyPrefixes, true, 5},
+      {"Search/100k-subfolders/limited", Shape::HugeFolder, true, 5},
+  };
+  for (const auto& run : hostileRuns) {
+    benchmark::RegisterBenchmark(
+        run.name, [run](benchmark::State& st) { SearchHostile(st, run.shape, run.limited); })
+        ->UseManualTime()
+        ->Iterations(run.iterations)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   home.reset();
+  for (std::unique_ptr<HostileHome>& each : hostile) each.reset();
   return 0;
 }

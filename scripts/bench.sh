@@ -52,7 +52,11 @@
 # and fsyncs included, on the disk folder and on tmpfs: at most 20 ms.
 # data_file_search lays out a home of 50 prefixes (about a million files) in
 # the run's folder and times the search for the data file over it, with a
-# warm cache and, when asked, a cold one (KARUVEL_BENCH_DROP_CACHES).
+# warm cache and, when asked, a cold one (KARUVEL_BENCH_DROP_CACHES); then
+# over three hostile homes (a 4 MB libraryfolders.vdf of 157,731 libraries
+# behind ~/.steam/steam and ~/.steam/root, 100,000 Proton prefixes, a game
+# folder of 100,000 subfolders), each within 2 s, the time the start may
+# take before its dialog opens.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUVEL_BUILD:-$root/build}

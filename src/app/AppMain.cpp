@@ -62,13 +62,18 @@ constexpr HeadlessCommand kHeadlessCommands[] = {
     {CommandLine::Action::InstallNameFile, RunNameFileCli},
 };
 
+// Given the data folder, a table command needs no configuration, nor its
+// folder; the name file always goes where San11.ini says.
 int RunHeadless(HeadlessRun run, const CommandLine& command, int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QString folderError;
-  const std::optional<QString> configFolder = SettleConfigFolder(argv[0], &folderError);
-  if (!configFolder) {
-    WriteTo(stderr, folderError + u'\n');
-    return 1;
+  std::optional<QString> configFolder = QString();
+  if (command.dataFolder.isEmpty() || command.action == CommandLine::Action::InstallNameFile) {
+    QString folderError;
+    configFolder = SettleConfigFolder(argv[0], &folderError);
+    if (!configFolder) {
+      WriteTo(stderr, folderError + u'\n');
+      return 1;
+    }
   }
   CommandOutput output;
   const int status = run(command, *configFolder, output);

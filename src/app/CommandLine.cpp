@@ -44,7 +44,8 @@ const std::vector<OptionRow>& Options() {
         {{kImportCsv},
          QStringLiteral("FILE"),
          QStringLiteral("表(CSV)の FILE を読み、報告を出して、受け付けた行をデータファイルに"
-                        "書き込みます(先にバックアップを作ります)")},
+                        "書き込みます(先にバックアップを作ります。続けて読み込むときは、"
+                        "最初の読み込みの前のバックアップを残します)")},
         {{kInstallNameFile},
          QStringLiteral("FILE"),
          QStringLiteral("ゲームの武将の名前を1行に1人ずつ書いたテキストの FILE を調べて報告し、"
@@ -124,10 +125,21 @@ QString HelpText(const QString& program) {
       "  データフォルダ  MakeData.s11 のあるフォルダです (FILEPATH)。バックアップ\n"
       "                  BackUp_MakeData.s11 もここに作ります。FILEPATH が無いときは\n"
       "                  Steam (Proton)、Wine、Lutris、Heroic、Bottles、PlayOnLinux の\n"
-      "                  フォルダで MakeData.s11 を探し、見つかったファイルの一覧を開きます。\n"
-      "\n"
-      "終了コード: 0 完了、1 ファイルを読み書きできない、2 コマンドラインの誤り、\n"
-      "3 受け付けない行があった (表、名前ファイル)\n");
+      "                  フォルダで MakeData.s11 を探し、見つかったファイルの一覧を開きます。\n");
+  text += QStringLiteral(
+      "\n--import-csv のバックアップ:\n"
+      "  書き込む前に BackUp_MakeData.s11 を作り直します。ただし、前の --import-csv のあと\n"
+      "  ほかのプログラム (ゲームや画面での保存) がデータファイルを変えていなければ、\n"
+      "  最初の読み込みの前のバックアップをそのまま残します。その印に、読み込みのあと\n"
+      "  バックアップの更新時刻をデータファイルと同じにします。\n");
+  text += QStringLiteral(
+      "\n終了コード:\n"
+      "  0  完了しました (--import-csv では表のすべての行を受け付けました)\n"
+      "  1  ファイルを読めないか、書き込めませんでした\n"
+      "  2  コマンドラインが正しくありません\n"
+      "  3  受け付けない行がありました。受け付けた行は書き込み、受け付けない行は\n"
+      "     書き込んでいません (--dry-run では何も書き込みません)。\n"
+      "     --install-name-file では、名前ファイルを受け付けず、何も書き込んでいません\n");
   if (BuiltConfigPlacement() == ConfigPlacement::UserConfigFolder) {
     text += QStringLiteral(
         "詳しい説明: /usr/share/doc/karuvel/guide-ja.md (日本語)、guide-en.md (英語)\n");

@@ -99,15 +99,22 @@ int Import(const CommandLine& command, const QString& dataPath, TableCliOutput& 
   }
   if (plan.changes.empty()) return status;
 
-  // Nobody can answer the backup question here: the backup is always made.
+  // Nobody can answer the backup question here: the backup is made, unless
+  // it is the one made before an earlier import of this run.
   const BackupTarget backup = FindBackupTarget(QFileInfo(dataPath).absolutePath());
-  QStringList backupLines;
-  if (CopyToBackup(dataPath, backup.path, failures, backupLines) != 0) {
-    output.err.append(ErrorText(failures));
-    output.err.append(QStringLiteral("バックアップできないため、何も書き込みませんでした"));
-    return kTableFailedStatus;
+  if (BackupIsBeforeImports(dataPath, backup)) {
+    output.out.append(
+        QStringLiteral("バックアップは作り直しません。%1は前の読み込みより前のままです")
+            .arg(QFileInfo(backup.path).fileName()));
+  } else {
+    QStringList backupLines;
+    if (CopyToBackup(dataPath, backup.path, failures, backupLines) != 0) {
+      output.err.append(ErrorText(failures));
+      output.err.append(QStringLiteral("バックアップできないため、何も書き込みませんでした"));
+      return kTableFailedStatus;
+    }
+    output.out.append(backupLines);
   }
-  output.out.append(backupLines);
   std::vector<int> written;
   const int16_t result = WriteTableChanges(dataPath, plan.changes, failures, written);
   output.out.append(WrittenChangeLines(plan.changes, written));
@@ -116,6 +123,12 @@ int Import(const CommandLine& command, const QString& dataPath, TableCliOutput& 
     output.err.append(
         QStringLiteral("表の武将は書き込んでいません。データファイルは元のままです"));
     return kTableFailedStatus;
+  }
+  QString markError;
+  if (!MarkBackupAsBeforeImports(dataPath, backup.path, &markError)) {
+    output.err.append(QStringLiteral("バックアップの時刻を合わせられないため、次の読み込みでは"
+                                     "バックアップを作り直します : ") +
+                      markError);
   }
   output.out.append(QStringLiteral("表から読み込みました : %1 (%2人を保存)")
                         .arg(command.tableFile)

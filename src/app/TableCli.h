@@ -2,8 +2,9 @@
 // --export-csv and --import-csv: the table module without a window, for
 // players who script their casts. The same rules as the window's commands;
 // the report and the log lines go to stdout, failures to stderr. Without a
-// window nobody answers the backup question, so an import that writes
-// always makes the backup first (replacing the one that is there).
+// window nobody answers the backup question, so an import that writes makes
+// the backup first, except that imports in a row keep the backup made
+// before the first of them (BackupIsBeforeImports).
 
 #include "app/CommandLine.h"
 
@@ -15,7 +16,7 @@ namespace karuvel {
 // Exit statuses beyond 0 (done) and kCommandLineExitStatus (a command line
 // that cannot be used).
 constexpr int kTableFailedStatus = 1;  // a file could not be read or written
-constexpr int kRowsRefusedStatus = 3;  // the table had rows that were not taken
+constexpr int kRowsRefusedStatus = 3;  // rows refused; the accepted ones were written
 
 // A table file named "-" is standard output.
 inline const QString kStandardOutputName = QStringLiteral("-");

@@ -26,4 +26,20 @@ int16_t CopyToBackup(const QString& source, const QString& target, FailureState&
   return 0;
 }
 
+bool BackupIsBeforeImports(const QString& dataPath, const BackupTarget& backup) {
+  if (!backup.exists) return false;
+  const std::optional<int64_t> data = ModificationTimeNs(dataPath, true);
+  const std::optional<int64_t> copy = ModificationTimeNs(backup.path, false);
+  return data && copy && *data == *copy;
+}
+
+bool MarkBackupAsBeforeImports(const QString& dataPath, const QString& backupPath, QString* error) {
+  const std::optional<int64_t> data = ModificationTimeNs(dataPath, true);
+  if (!data) {
+    if (error) *error = dataPath;
+    return false;
+  }
+  return SetModificationTimeNs(backupPath, *data, error);
+}
+
 }  // namespace karuvel

@@ -21,4 +21,13 @@ BackupTarget FindBackupTarget(const QString& folder);
 int16_t CopyToBackup(const QString& source, const QString& target, FailureState& failures,
                      QStringList& logLines);
 
+// Imports from the command line, where nobody answers the backup question,
+// keep the backup made before the first of them: after such an import
+// writes, the backup takes the data file's modification time
+// (MarkBackupAsBeforeImports). While the two times are equal, no other
+// program has changed the data file since, and the backup still holds the
+// file as it was before that run of imports (BackupIsBeforeImports).
+bool BackupIsBeforeImports(const QString& dataPath, const BackupTarget& backup);
+bool MarkBackupAsBeforeImports(const QString& dataPath, const QString& backupPath, QString* error);
+
 }  // namespace karuvel

@@ -2,6 +2,7 @@
 
 #include "platform/PosixFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -150,6 +151,81 @@ bool IsSameFile(const QString& a, const QString& b) {
   return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
          ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
          first.st_ino == second.st_ino;
+}
+
+std::optional<FileStatus> StatusOfPath(const char* nativePath) {
+  struct stat st {};
+  if (::stat(nativePath, &st) != 0) return std::nullopt;
+  FileStatus status;
+  status.device = uint64_t(st.st_dev);
+  status.inode = uint64_t(st.st_ino);
+  status.folder = S_ISDIR(st.st_mode);
+  status.regular = S_ISREG(st.st_mode);
+  status.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return status;
+}
+
+std::optional<std::vector<FolderEntry>> FolderEntriesOf(const char* nativePath) {
+  DIR* folder = ::opendir(nativePath);
+  if (!folder) return std::nullopt;
+  std::vector<FolderEntry> entries;
+  while (const struct dirent* entry = ::readdir(folder)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat st {};
+      if (::fstatat(::dirfd(folder), name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        type = S_ISDIR(st.st_mode)   ? DT_DIR
+               : S_ISREG(st.st_mode) ? DT_REG
+               : S_ISLNK(st.st_mode) ? DT_LNK
+                                     : DT_UNKNOWN;
+      }
+    }
+    using Kind = FolderEntry::Kind;
+    const Kind kind = type == DT_DIR   ? Kind::Folder
+                      : type == DT_REG ? Kind::File
+                      : type == DT_LNK ? Kind::Link
+                                       : Kind::Other;
+    entries.push_back({name, kind});
+  }
+  ::closedir(folder);
+  return entries;
+}
+
+std::optional<std::string> RealPathOf(const char* nativePath) {
+  char* real = ::realpath(nativePath, nullptr);
+  if (!real) return std::nullopt;
+  std::string path(real);
+  ::free(real);
+  return path;
+}
+
+bool IsSymbolicLink(const char* nativePath) {
+  struct stat st {};
+  return ::lstat(nativePath, &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::optional<int64_t> ModificationTimeNs(const QString& path, bool followLink) {
+  struct stat st {};
+  const QByteArray name = QFile::encodeName(path);
+  const int result = followLink ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st);
+  if (result != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
+bool SetModificationTimeNs(const QString& path, int64_t nanoseconds, QString* error) {
+  if (nanoseconds < 0 || !ModificationTimeNs(path, false)) {
+    if (error) *error = posix::ErrorText(path, EINVAL);
+    return false;
+  }
+  const struct timespec times[2] = {
+      {0, UTIME_OMIT}, {time_t(nanoseconds / 1'000'000'000), long(nanoseconds % 1'000'000'000)}};
+  if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (error) *error = posix::ErrorText(path, errno);
+    return false;
+  }
+  return true;
 }
 
 std::optional<int64_t> FileLength(const QString& path, QString* error) {

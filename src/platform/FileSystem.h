@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace karuvel {
 
@@ -62,6 +64,44 @@ std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error);
 // True when both paths name one existing file (symbolic links followed,
 // hard links and letter case seen through).
 bool IsSameFile(const QString& a, const QString& b);
+
+// The modification time of the regular file at `path`, in nanoseconds since
+// 1970. A symbolic link is followed only with `followLink`; unfollowed, or
+// naming anything but a regular file, it gives nullopt.
+std::optional<int64_t> ModificationTimeNs(const QString& path, bool followLink);
+
+// Gives the regular file at `path` (never through a symbolic link) the
+// modification time `nanoseconds`; its access time stays.
+bool SetModificationTimeNs(const QString& path, int64_t nanoseconds, QString* error);
+
+// What one stat(2) of `nativePath` (the system's bytes, symbolic links
+// followed) tells: which file it is, its kind, its modification time.
+struct FileStatus {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool folder = false;
+  bool regular = false;
+  int64_t modifiedNs = 0;  // nanoseconds since 1970
+};
+std::optional<FileStatus> StatusOfPath(const char* nativePath);
+
+// One entry of a folder: its name and what it is itself (a symbolic link is
+// a Link, whatever it names).
+struct FolderEntry {
+  enum class Kind { Folder, File, Link, Other };
+  std::string name;
+  Kind kind = Kind::Other;
+};
+// The entries of the folder `nativePath`, "." and ".." left out, in the
+// order the system gives; nullopt when it cannot be listed.
+std::optional<std::vector<FolderEntry>> FolderEntriesOf(const char* nativePath);
+
+// `nativePath` with every symbolic link, "." and ".." resolved (realpath(3));
+// nullopt when a part of it is missing or cannot be reached.
+std::optional<std::string> RealPathOf(const char* nativePath);
+
+// Whether `nativePath` is itself a symbolic link.
+bool IsSymbolicLink(const char* nativePath);
 
 // Length of a regular file; nullopt when it cannot be opened or is none (a
 // folder fails with EISDIR).

@@ -7,6 +7,7 @@
 #include "QtTestApp.h"
 #include "TextFit.h"
 #include "app/QtJapanese.h"
+#include "platform/widgets/FirstStartDialog.h"
 #include "platform/widgets/QtUserPrompts.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,39 @@ TEST_F(DialogTextFitTest, ReportShowsItsQuestionAndButtonsWhole) {
                      QStringLiteral("この表から3人の武将をデータファイルに書き込みます。"
                                     "書き込む前にバックアップを取ります。よろしいですか。"),
                      {QStringLiteral("  2行目 「統率」 \"300\" → \"255\"")}, true);
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(DialogTextFitTest, FirstStartPageShowsItsFindsAndTheNameFileWhole) {
+  FirstStartPage page;
+  page.title = QStringLiteral("Karuvels11 : はじめての起動");
+  page.heading = QStringLiteral(
+      "ゲームのMakeData.s11が見つかりました。編集するファイルを選んで"
+      "「開く」を押してください(一番上が最も新しいファイルです)。");
+  const QString path = QStringLiteral(
+      "/home/deck/.local/share/Steam/steamapps/compatdata/1234560/pfx/drive_c/users/steamuser/"
+      "Documents/Game/MakeData.s11");
+  page.findLines << QStringLiteral(
+                        "Proton のプレフィックス (アプリ ID 1234560、ホームの Steam) / 更新 "
+                        "2026/12/25 06:40 / 大きさは正常 (113640バイト) / ") +
+                        path;
+  page.findPaths << path;
+  page.showsNameFile = true;
+  page.nameFileMissing = true;
+  page.nameFileText = QStringLiteral(
+      "OfficerNames.txtが見つかりません。/home/deck/.config/karuvel に置いてください。");
+  bool seen = false;
+  WhenShown<FirstStartDialog>([&](FirstStartDialog* dialog) {
+    seen = true;
+    // A path deeper than the screen is wide reads whole as its line's tooltip.
+    std::vector<testing::CutText> cuts = testing::CutTexts(dialog);
+    std::erase_if(cuts, [](const testing::CutText& cut) {
+      return cut.where.startsWith(QStringLiteral("finds row")) && cut.wholeInToolTip;
+    });
+    EXPECT_TRUE(cuts.empty()) << testing::Describe(cuts);
+    dialog->reject();
+  });
+  prompts.ShowFirstStart(page);
   EXPECT_TRUE(seen);
 }
 

@@ -214,5 +214,16 @@ TEST(TableCliExportTest, RefusesTheProgramsFilesAndAFileTheUserMayNotWrite) {
   EXPECT_EQ(QDir(in("data")).entryList(QDir::Files), QStringList{"MakeData.s11"});
 }
 
+// A script's author learns from --help alone what an exit status of 3 left
+// in the file and which backup a run of imports keeps.
+TEST(TableCommandLineHelpTest, SaysWhatExitThreeWroteAndWhichBackupIsKept) {
+  const CommandLine help = ParseCommandLine({QStringLiteral("karuvel"), QStringLiteral("--help")});
+  for (const char* text :
+       {"終了コード:", "  3  受け付けない行がありました。受け付けた行は書き込み、受け付けない行は",
+        "最初の読み込みの前のバックアップをそのまま残します"}) {
+    EXPECT_TRUE(help.text.contains(QString::fromUtf8(text))) << text;
+  }
+}
+
 }  // namespace
 }  // namespace karuvel

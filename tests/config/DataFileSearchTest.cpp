@@ -145,7 +145,7 @@ TEST_F(DataFileSearchTest, LinksAreFollowedButNoLoop) {
   const QString driveC = home.Folder(QStringLiteral(".wine/drive_c"));
   home.File(driveC + QStringLiteral("/Game/Data/MakeData.s11"));
   home.Link(driveC + QStringLiteral("/Game/Data/again"), driveC);  // a loop
-  // A link back to the home, which holds the prefix.
+  // A link back to the home, which holds the prefix: it leaves the prefix.
   home.Link(driveC + QStringLiteral("/users/me/Home"), home.home());
   // The home's Documents, where a game under Wine keeps its data.
   home.File(QStringLiteral("Documents/Maker/Strategy/MakeData.s11"), 1);
@@ -158,9 +158,143 @@ TEST_F(DataFileSearchTest, LinksAreFollowedButNoLoop) {
             (QStringList{QStringLiteral("~/.wine/drive_c/users/me/Documents/Maker/Strategy/"
                                         "MakeData.s11"),
                          QStringLiteral("~/.wine/drive_c/Game/Data/MakeData.s11")}));
-  // drive_c, Game, Data, users, me, Documents, Maker, Strategy, Home and the
-  // home's .wine: each folder listed once.
-  EXPECT_EQ(result.foldersListed, 10);
+  // drive_c, Game, Data, users, me, Documents, Maker, Strategy: each folder
+  // listed once, and the home behind Home not at all.
+  EXPECT_EQ(result.foldersListed, 8);
+}
+
+// A link is followed only inside the place it is found in: the library, the
+// prefix, the game's folder. Wine's own links from drive_c/users/<user> into
+// the home (above) are the one exception.
+TEST_F(DataFileSearchTest, LinksThatLeaveThePlaceAreNotFollowed) {
+  // Another program's temporary folder, with a newer file of the name.
+  const QString elsewhere = home.outside(QStringLiteral("tmp/other-program"));
+  home.File(elsewhere + QStringLiteral("/MakeData.s11"), 50);
+  const QString common = home.Folder(QStringLiteral(".local/share/Steam/steamapps/common"));
+  home.File(common + QStringLiteral("/Strategy/Data/MakeData.s11"), 1);
+  const QString pfx = home.Folder(QStringLiteral(".local/share/Steam/steamapps/compatdata/7/pfx"));
+  struct Case {
+    const char* name;
+    QString link;
+    QString target;
+  };
+  const Case cases[] = {
+      {"a game folder's link to /", common + QStringLiteral("/Strategy/root"), QStringLiteral("/")},
+      {"a game folder's link elsewhere", common + QStringLiteral("/Strategy/Data/tmp"), elsewhere},
+      {"a library's game that is a link", common + QStringLiteral("/Other"), elsewhere},
+      {"a Proton prefix's link", pfx + QStringLiteral("/drive_c/Game/cache"), elsewhere},
+      {"a Wine prefix's link to its parent", QStringLiteral(".wine/drive_c/up"), home.home()},
+      {"a Wine user's folder of no home", QStringLiteral(".wine/drive_c/users/me/Temp"), elsewhere},
+      {"a link to the file itself", QStringLiteral(".wine/drive_c/Game/MakeData.s11"),
+       elsewhere + QStringLiteral("/MakeData.s11")},
+      {"a game outside its prefix", QStringLiteral("Games/strategy/shared"), elsewhere},
+  };
+  for (const Case& c : cases) {
+    home.Link(c.link, c.target);
+    int asked = 0;
+    DataFileSearchLimits limits;
+    limits.timeUp = [&] { return ++asked > 10'000; };
+    const DataFileSearchResult result = Search({}, limits);
+    EXPECT_EQ(Finds(result),
+              QStringList{QStringLiteral(
+                  "~/.local/share/Steam/steamapps/common/Strategy/Data/MakeData.s11")})
+        << c.name;
+    EXPECT_FALSE(result.timedOut) << c.name;
+    EXPECT_LT(result.foldersListed, 20) << c.name;
+    QFile::remove(c.link);
+  }
+
+  // Inside its place a link is followed: a game's data kept in another game's folder.
+  home.File(common + QStringLiteral("/Shared/Save/MakeData.s11"), 2);
+  home.Link(common + QStringLiteral("/Strategy/Save"), common + QStringLiteral("/Shared/Save"));
+  home.Link(pfx + QStringLiteral("/drive_c/Save"), common + QStringLiteral("/Shared/Save"));
+  EXPECT_EQ(Finds(Search()),
+            (QStringList{QStringLiteral("~/.local/share/Steam/steamapps/common/Shared/Save/"
+                                        "MakeData.s11"),
+                         QStringLiteral("~/.local/share/Steam/steamapps/common/Strategy/Data/"
+                                        "MakeData.s11")}));
+}
+
+// The games of the libraries and the prefixes' Program Files come first,
+// and one huge folder takes its turns beside the others instead of using up
+// the time before them.
+TEST_F(DataFileSearchTest, LikelyPlacesFirstAndHugeFoldersInTurns) {
+  const QString common = home.Folder(QStringLiteral(".local/share/Steam/steamapps/common"));
+  const QString driveC = home.Folder(QStringLiteral(".wine/drive_c"));
+  for (int n = 0; n < 300; ++n) {
+    home.Folder(common + QStringLiteral("/A Big Tool/part%1").arg(n));
+    home.Folder(driveC + QStringLiteral("/A Big Folder/part%1").arg(n));
+    home.Folder(driveC + QStringLiteral("/Program Files (x86)/A Big Program/part%1").arg(n));
+  }
+  home.File(common + QStringLiteral("/Strategy/Data/MakeData.s11"), 2);
+  home.File(driveC + QStringLiteral("/Program Files (x86)/Maker/Strategy/Data/MakeData.s11"), 1);
+
+  int asked = 0;
+  DataFileSearchLimits limits;
+  limits.timeUp = [&] { return ++asked > 60; };
+  const DataFileSearchResult result = Search({}, limits);
+  EXPECT_EQ(Finds(result),
+            (QStringList{
+                QStringLiteral("~/.local/share/Steam/steamapps/common/Strategy/Data/MakeData.s11"),
+                QStringLiteral("~/.wine/drive_c/Program Files (x86)/Maker/Strategy/Data/"
+                               "MakeData.s11")}));
+  EXPECT_TRUE(result.timedOut);  // far from every folder was listed
+}
+
+// Steam's list of libraries is read once however many roots lead to it, no
+// more of it than a real one holds, and within the time limit, as is the
+// naming of the libraries and prefixes it leads to.
+TEST_F(DataFileSearchTest, LibraryListsAndPrefixesWithinTheLimits) {
+  const QString root = home.Folder(QStringLiteral(".local/share/Steam"));
+  home.Link(QStringLiteral(".steam/steam"), root);
+  home.Link(QStringLiteral(".steam/root"), root);
+  const QString flatpak =
+      home.Folder(QStringLiteral(".var/app/com.valvesoftware.Steam/data/Steam"));
+  home.Link(flatpak + QStringLiteral("/steamapps"), root + QStringLiteral("/steamapps"));
+  const QString near = home.outside(QStringLiteral("near/SteamLibrary"));
+  const QString far = home.outside(QStringLiteral("far/SteamLibrary"));
+  home.Folder(near);
+  home.Folder(far);
+  QByteArray vdf =
+      "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + near.toUtf8() + "\"\n\t}\n";
+  // Two megabytes of apps, then a library no real list would still name.
+  while (vdf.size() < 2 * 1024 * 1024) vdf += "\t\"apps\" { \"228980\" \"1\" }\n";
+  vdf += "\t\"2\"\n\t{\n\t\t\"path\"\t\t\"" + far.toUtf8() + "\"\n\t}\n}\n";
+  home.File(root + QStringLiteral("/steamapps/libraryfolders.vdf"), 0, vdf);
+
+  const DataFileSearchResult whole = Search();
+  EXPECT_EQ(whole.libraryListsRead, 1);
+  EXPECT_EQ(Short(whole.places), (QStringList{QStringLiteral("~/.local/share/Steam"),
+                                              QStringLiteral("@near/SteamLibrary"),
+                                              QStringLiteral("~/.var/app/com.valvesoftware.Steam/"
+                                                             "data/Steam")}));
+
+  // Many libraries and many prefixes: once the time is up, no more of them
+  // are resolved.
+  QByteArray many = "\"libraryfolders\" {\n";
+  for (int n = 0; n < 1000; ++n) {
+    const QString library = home.outside(QStringLiteral("libraries/%1").arg(n));
+    home.Folder(library + QStringLiteral("/steamapps/common"));
+    many += "\"" + QByteArray::number(n) + "\" { \"path\" \"" + library.toUtf8() + "\" }\n";
+  }
+  home.File(root + QStringLiteral("/steamapps/libraryfolders.vdf"), 0, many + "}\n");
+  for (int n = 0; n < 300; ++n) {
+    home.Folder(root + QStringLiteral("/steamapps/compatdata/%1/pfx/drive_c").arg(n));
+  }
+  const DataFileSearchResult unlimited = Search();
+  EXPECT_EQ(unlimited.places.size(), 1002);
+  // Every library's games, and the prefixes that both roots lead to.
+  EXPECT_EQ(unlimited.placesEntered, 1000 + 2 * 300);
+
+  int asked = 0;
+  DataFileSearchLimits limits;
+  limits.timeUp = [&] { return ++asked > 0; };
+  const DataFileSearchResult limited = Search({}, limits);
+  EXPECT_TRUE(limited.timedOut);
+  EXPECT_EQ(asked, 1);
+  // A few dozen small steps between two looks at the clock.
+  EXPECT_LT(limited.places.size(), 100);
+  EXPECT_LT(limited.placesEntered, 100);
 }
 
 TEST_F(DataFileSearchTest, UnreadableFoldersAreSkipped) {
@@ -246,18 +380,26 @@ TEST(SteamLibraryListTest, PathsOfBothFormats) {
   const Case cases[] = {
       {"current",
        "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/home/me/.local/share/Steam\"\n"
-       "\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"10\"\t\t\"/not/a/library\"\n\t\t}\n\t}\n"
+       "\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"10\"\t\t\"/not/a/"
+       "library\"\n\t\t}\n\t}\n"
        "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"/mnt/games/SteamLibrary\"\n\t}\n}\n",
        {QStringLiteral("/home/me/.local/share/Steam"), QStringLiteral("/mnt/games/SteamLibrary")}},
-      {"old", "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1700000000\"\n"
-              "\t\"1\"\t\t\"/mnt/games/SteamLibrary\"\n}\n",
+      {"old",
+       "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1700000000\"\n"
+       "\t\"1\"\t\t\"/mnt/games/SteamLibrary\"\n}\n",
        {QStringLiteral("/mnt/games/SteamLibrary")}},
       {"escapes and a comment",
-       "// written by Steam\n\"libraryfolders\" { \"0\" { \"path\" \"/mnt/my \\\"games\\\"\\\\x\" } }",
+       "// written by Steam\n\"libraryfolders\" { \"0\" { \"path\" \"/mnt/my \\\"games\\\"\\\\x\" "
+       "} }",
        {QStringLiteral("/mnt/my \"games\"\\x")}},
       {"relative or outside an entry",
-       "\"libraryfolders\" { \"path\" \"/top/level\" \"0\" { \"path\" \"relative\" } }", {}},
+       "\"libraryfolders\" { \"path\" \"/top/level\" \"0\" { \"path\" \"relative\" } }",
+       {}},
       {"cut short", "\"libraryfolders\" { \"0\" { \"path\" \"/mnt/g", {}},
+      {"named twice",
+       "\"libraryfolders\" { \"0\" { \"path\" \"/b\" } \"1\" { \"path\" \"/a\" } "
+       "\"2\" { \"path\" \"/b\" } }",
+       {QStringLiteral("/b"), QStringLiteral("/a")}},
       {"empty", "", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(SteamLibraryPaths(c.vdf), c.paths) << c.name;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The commands that need no window load no window: on the demo folder,
 #   headless_libraries_test.sh PROGRAM DEMODATA
-# each of --version, --help, a refused option, --export-csv and
-# --import-csv (with and without --dry-run) runs under the dynamic linker's
+# each of --version, --help, a refused option, --export-csv,
+# --import-csv and --install-name-file (with and without --dry-run) runs under the dynamic linker's
 # trace (LD_DEBUG=files), which names every library the process loads, and
 # must load neither Qt Gui nor Qt Widgets nor the window's library, with a
 # display there or not. The window's own start, traced the same way, loads
@@ -75,6 +75,9 @@ headless_case "--export-csv on the offscreen platform" 0 "$work/demo" QT_QPA_PLA
 headless_case "--import-csv --dry-run" 0 "$work/demo" -- --import-csv "$table" --dry-run
 headless_case "--import-csv" 0 "$work/demo" -- --import-csv "$table"
 headless_case "--export-csv with --data-folder" 0 "$work/empty" -- --export-csv "$table" --data-folder "$work/demo/data"
+printf '%s\n' 一郎 二郎 三郎 >"$work/names.txt"
+headless_case "--install-name-file --dry-run" 0 "$work/demo" -- --install-name-file "$work/names.txt" --dry-run
+headless_case "--install-name-file" 0 "$work/demo" -- --install-name-file "$work/names.txt"
 check "the window's start loads Qt Gui, Qt Widgets and the window's library" \
   runs_with_window 1 "$work/empty" QT_QPA_PLATFORM=offscreen --
 

@@ -164,6 +164,24 @@ export_table() {
 }
 check "--export-csv finds the data folder through ~/.config/karuvel/San11.ini" export_table
 
+# Given its data folder, a table command needs no configuration: it runs
+# where the configuration folder cannot be made (~/.config is a file).
+home_without_config="$work/home without config"
+make_home "$home_without_config"
+touch "$home_without_config/.config"
+table_without_config() {
+  (cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME \
+    HOME="$home_without_config" LANG=C.UTF-8 "$program" "$@" \
+    --data-folder "$(data_folder "$home_without_config")") >"$work/no-config.log" 2>&1 || {
+    sed 's/^/      /' "$work/no-config.log"
+    return 1
+  }
+}
+check "--export-csv --data-folder runs without the configuration folder" \
+  table_without_config --export-csv "$work/no-config.csv"
+check "--import-csv --data-folder too" table_without_config --import-csv "$work/no-config.csv"
+check "and neither made a configuration" [ -f "$home_without_config/.config" ]
+
 # A first start without the name file, as a player who has only the game:
 # the game's file in a Proton prefix, Enter on the page, and start-up goes
 # on; the page says where the name file belongs and the log why no names

@@ -89,6 +89,24 @@ holds out "3行目 「武力」 \"abc\" : 入力できるのは数値のみで�
 holds err "受け付けない行が1行あります"
 holds out "保存しました : 高橋健 (4番目の枠)"
 [ "$(cmp -l "$data" "$work/after-one.s11" | wc -l)" -eq 1 ] || fail "not one byte changed"
+# Imports in a row keep the backup of the file before the first of them.
+holds out "バックアップは作り直しません"
+cmp -s "$backup" "$work/original.s11" || fail "the second import replaced the backup of the first"
+
+# Another program (the game) changes the file: the next import backs it up anew.
+printf '\x07' | dd of="$data" bs=1 seek=$((90 + 4 * 757 + 113)) conv=notrunc status=none
+touch -d '2020-01-02 03:04:05' "$data"
+cp "$data" "$work/by-the-game.s11"
+printf '\xef\xbb\xbf枠,統率\r\n3,98\r\n' >"$work/two.csv"
+run "an import after another program's change" 0 --import-csv "$work/two.csv"
+holds out "念のためバックアップしておきました"
+cmp -s "$backup" "$work/by-the-game.s11" || fail "the backup is not the file the game left"
+# A backup replaced through the window's F9 in the meantime is no mark either.
+cp "$data" "$work/before-f9.s11"
+cp "$work/original.s11" "$backup"
+run "an import after a backup made elsewhere" 0 --import-csv "$work/one.csv"
+holds out "念のためバックアップしておきました"
+cmp -s "$backup" "$work/before-f9.s11" || fail "a backup made elsewhere was kept"
 
 cp "$data" "$work/before-errors.s11"
 run "a missing table" 1 --import-csv "$work/none.csv"

@@ -6,7 +6,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace karuvel {
 
@@ -27,6 +30,10 @@ FirstStartDialog::FirstStartDialog(const FirstStartPage& page,
   finds_->setObjectName(QStringLiteral("finds"));
   finds_->setAccessibleName(QStringLiteral("見つかったデータファイル"));
   finds_->addItems(page.findLines);
+  // A line wider than the list (a deep prefix's path) is whole in its tooltip.
+  for (int row = 0; row < finds_->count(); ++row) {
+    finds_->item(row)->setToolTip(finds_->item(row)->text());
+  }
   finds_->setSelectionMode(QAbstractItemView::SingleSelection);
   heading->setBuddy(finds_);
   layout->addWidget(finds_);
@@ -89,7 +96,19 @@ FirstStartDialog::FirstStartDialog(const FirstStartPage& page,
     open->setDefault(true);
     finds_->setFocus();
   }
-  resize(720, sizeHint().height());
+  // Wide enough for the longest find where the screen has the room.
+  int widest = 0;
+  for (const QString& line : page.findLines) {
+    widest = std::max(widest, finds_->fontMetrics().horizontalAdvance(line));
+  }
+  const QMargins margins = layout->contentsMargins();
+  const int chrome = margins.left() + margins.right() + 2 * finds_->frameWidth() +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+  int wanted = std::max(720, widest + chrome);
+  if (const QScreen* shown = screen()) {
+    wanted = std::min(wanted, shown->availableGeometry().width() * 9 / 10);
+  }
+  resize(wanted, sizeHint().height());
 }
 
 void FirstStartDialog::chooseElsewhere() {
