@@ -106,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Bytes("\xEF\xBB\xBF"
                         "a,\xE5\xB1"),
                   kCutCharacter},
-        // 山 and the first two bytes of 田: as Shift-JIS they
-        // would read as other characters.
+        // 山 and the first two bytes of 田: as Shift-JIS they would read as other characters.
         FaultCase{"CharacterCutWithoutMark", Bytes("a,\xE5\xB1\xB1\xE7\x94"), kCutCharacter},
         // 統率,名 in Shift-JIS without the second byte of 名.
         FaultCase{"ShiftJisCharacterCut", Bytes("\x93\x9D\x97\xA6,\x96"), kCutCharacter},
