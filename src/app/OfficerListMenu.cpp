@@ -1,6 +1,7 @@
 #include "app/OfficerListMenu.h"
 
 #include "app/NameFileAdoption.h"
+#include "app/OwnFiles.h"
 #include "app/ProgramFiles.h"
 #include "app/SaveLog.h"
 #include "app/frmMain.h"
@@ -171,12 +172,43 @@ void OfficerListMenu::ExportSlots(const std::vector<int>& slotNumbers,
   const QString tablePath = prompts_->ChooseTableFile(QStringLiteral("表(CSV)に書き出す"),
                                                       state_.DataFolder, suggestedName, true);
   if (tablePath.isEmpty()) return;
-  if (ExportTable(dataPath, slotNumbers, tablePath, state_.Failures) != 0) {
+  const std::vector<OwnFile> ownFiles = OwnFiles(dataPath);
+  ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse;
+  if (!MayExportTo(tablePath, ownFiles, readOnly)) return;
+  if (ExportTable(dataPath, slotNumbers, tablePath, state_.Failures, ownFiles, readOnly) != 0) {
     log_.ShowLastError();
     return;
   }
   const size_t count = slotNumbers.empty() ? size_t(kSlotCount) : slotNumbers.size();
   log_.Append(QStringLiteral("表に書き出しました : %1 (%2枠)").arg(FileName(tablePath)).arg(count));
+}
+
+std::vector<OwnFile> OfficerListMenu::OwnFiles(const QString& dataPath) const {
+  std::vector<OwnFile> files = ConfigOwnFiles(state_.ProgramFolder);
+  if (!dataPath.isEmpty()) {
+    const std::vector<OwnFile> data = DataFileAndBackup(dataPath);
+    files.insert(files.begin(), data.begin(), data.end());
+  }
+  return files;
+}
+
+bool OfficerListMenu::MayExportTo(const QString& tablePath, const std::vector<OwnFile>& ownFiles,
+                                  ReadOnlyTarget& readOnly) {
+  if (RefuseTableOverOwnFiles(tablePath, ownFiles, state_.Failures) != 0) {
+    log_.ShowLastError();
+    return false;
+  }
+  readOnly = ReadOnlyTarget::Refuse;
+  if (!IsReadOnlyFile(tablePath)) return true;
+  if (!prompts_->AskYesNo(form_.windowTitle(),
+                          QStringLiteral("%1は書き込みが許可されていないファイルです。"
+                                         "表で置き換えますが、よろしいですか")
+                              .arg(FileName(tablePath)))) {
+    log_.Append(QStringLiteral("書き出しをやめました : ") + FileName(tablePath));
+    return false;
+  }
+  readOnly = ReadOnlyTarget::Replace;
+  return true;
 }
 
 void OfficerListMenu::ExportAllOfficers() { ExportSlots({}, kTableFileName); }
@@ -285,12 +317,15 @@ void OfficerListMenu::ExportShownOfficer() {
       prompts_->ChooseTableFile(QStringLiteral("武将をファイルに書き出す"), state_.DataFolder,
                                 OfficerName(record) + QStringLiteral(".csv"), true);
   if (tablePath.isEmpty()) return;
-  const std::optional<QString> dataPath = FindDataFile(state_.DataFolder);
-  if (dataPath && RefuseTableOverDataFile(tablePath, *dataPath, state_.Failures) != 0) {
-    log_.ShowLastError();
-    return;
-  }
-  if (WriteTableFile(tablePath, ExportOfficerTable({{slot, record}}), state_.Failures) != 0) {
+  // The data file's name is the program's also while no file is there.
+  const QString dataPath =
+      state_.DataFolder.isEmpty()
+          ? QString()
+          : FindDataFile(state_.DataFolder).value_or(JoinPath(state_.DataFolder, kDataFileName));
+  ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse;
+  if (!MayExportTo(tablePath, OwnFiles(dataPath), readOnly)) return;
+  if (WriteTableFile(tablePath, ExportOfficerTable({{slot, record}}), state_.Failures, readOnly) !=
+      0) {
     log_.ShowLastError();
     return;
   }

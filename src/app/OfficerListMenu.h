@@ -8,6 +8,7 @@
 // Shift+F10, and its shortcuts work anywhere in the window.
 
 #include "app/ProgramState.h"
+#include "table/TableFiles.h"
 
 #include <QObject>
 #include <QString>
@@ -83,6 +84,14 @@ class OfficerListMenu : public QObject {
   bool ReadBeforeSavingElsewhere(int& shown, QString& dataPath, std::vector<RecordBytes>& records);
   void SaveFormIntoSlot(int shown, const QString& dataPath, const std::vector<RecordBytes>& records,
                         int target);
+  // The program's files beside the data file at `dataPath` (none when it
+  // is empty) and in the configuration's folder.
+  std::vector<OwnFile> OwnFiles(const QString& dataPath) const;
+  // Whether a table may be written at `tablePath`: none of `ownFiles`, and
+  // a file the user may not write only when the user agrees to replace it
+  // (`readOnly`). False with the reason logged, or when the user said no.
+  bool MayExportTo(const QString& tablePath, const std::vector<OwnFile>& ownFiles,
+                   ReadOnlyTarget& readOnly);
 
   frmMain& form_;
   ProgramState& state_;

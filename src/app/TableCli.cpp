@@ -1,6 +1,8 @@
 #include "app/TableCli.h"
 
+#include "app/OwnFiles.h"
 #include "app/SaveLog.h"
+#include "config/ConfigFolder.h"
 #include "config/DataFolder.h"
 #include "datafile/Backup.h"
 #include "platform/FileSystem.h"
@@ -46,7 +48,17 @@ std::optional<QString> DataFile(const CommandLine& command, const QString& progr
   return path;
 }
 
-int Export(const CommandLine& command, const QString& dataPath, TableCliOutput& output) {
+// The folder of San11.ini and the name file, also for a run that was given
+// its data folder and settled none.
+QString OwnConfigFolder(const QString& programFolder) {
+  if (!programFolder.isEmpty()) return programFolder;
+  QString error;
+  const std::optional<QString> folder = ProgramFolderPath(nullptr, &error);
+  return folder ? ConfigFolder(BuiltConfigPlacement(), *folder) : QString();
+}
+
+int Export(const CommandLine& command, const QString& dataPath, const QString& programFolder,
+           TableCliOutput& output) {
   FailureState failures;
   if (command.tableFile == kStandardOutputName) {
     if (ExportTableBytes(dataPath, {}, output.outBytes, failures) != 0) {
@@ -56,7 +68,11 @@ int Export(const CommandLine& command, const QString& dataPath, TableCliOutput& 
     output.err.append(QStringLiteral("表を標準出力に書き出しました (%1枠)").arg(kSlotCount));
     return 0;
   }
-  if (ExportTable(dataPath, {}, command.tableFile, failures) != 0) return Failed(output, failures);
+  // Nobody can answer for a read-only file here: it is refused.
+  if (ExportTable(dataPath, {}, command.tableFile, failures,
+                  ConfigOwnFiles(OwnConfigFolder(programFolder))) != 0) {
+    return Failed(output, failures);
+  }
   output.out.append(
       QStringLiteral("表に書き出しました : %1 (%2枠)").arg(command.tableFile).arg(kSlotCount));
   return 0;
@@ -125,7 +141,9 @@ int Import(const CommandLine& command, const QString& dataPath, TableCliOutput& 
 int RunTableCli(const CommandLine& command, const QString& programFolder, TableCliOutput& output) {
   const std::optional<QString> dataPath = DataFile(command, programFolder, output);
   if (!dataPath) return kTableFailedStatus;
-  if (command.action == CommandLine::Action::ExportTable) return Export(command, *dataPath, output);
+  if (command.action == CommandLine::Action::ExportTable) {
+    return Export(command, *dataPath, programFolder, output);
+  }
   return Import(command, *dataPath, output);
 }
 

@@ -274,6 +274,25 @@ bool ReplaceFileContents(const QString& target, const QByteArray& bytes, QString
   return posix::ReplaceContents(target, bytes, {}, error);
 }
 
+bool ReplaceWritableFileContents(const QString& target, const QByteArray& bytes, QString* error) {
+  posix::ReplaceOptions options;
+  options.targetMustBeWritable = true;
+  return posix::ReplaceContents(target, bytes, options, error);
+}
+
+bool IsReadOnlyFile(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // Opening for writing changes nothing; it only asks for the permission.
+  const int fd = ::open(name.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return false;
+  }
+  return errno == EACCES || errno == EPERM || errno == EROFS;
+}
+
 bool CopyFileReplacing(const QString& source, const QString& target, QString* error) {
   posix::Fd fd(posix::OpenRegular(source, O_RDONLY, source, error));
   if (!fd.valid()) return false;

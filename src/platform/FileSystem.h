@@ -126,6 +126,15 @@ bool WriteFileAt(const QString& path, int64_t offset, const QByteArray& bytes, Q
 // system allows. A missing target is created (mode 0666 less the umask).
 bool ReplaceFileContents(const QString& target, const QByteArray& bytes, QString* error);
 
+// ReplaceFileContents for a target the user must be allowed to write: an
+// existing file the user may not write to (a read-only file) is refused,
+// where a rename in a writable folder would replace it all the same.
+bool ReplaceWritableFileContents(const QString& target, const QByteArray& bytes, QString* error);
+
+// True when `path` names an existing regular file (a symbolic link
+// followed) that the user may not open for writing.
+bool IsReadOnlyFile(const QString& path);
+
 // Copies `source` to `target` through a temporary file and a rename, so a
 // failed copy never destroys an existing target. As ReplaceFileContents,
 // except that a symbolic link at `target` is itself replaced by the copy:

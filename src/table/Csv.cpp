@@ -119,6 +119,7 @@ CsvReadResult ReadDelimitedText(const QString& text, QChar separator, bool blank
     }
     row.append(cell);
     table.rows.append(row);
+    table.lastRowEnded = rowEnded;
   }
   result.table = std::move(table);
   return result;

@@ -34,6 +34,8 @@ struct CsvTable {
   CsvEncoding encoding = CsvEncoding::Utf8;
   // Every row has at least one cell; a blank line is a row of one empty cell.
   QList<QStringList> rows;
+  // False when the text ends inside its last row, without a line break.
+  bool lastRowEnded = true;
 };
 
 struct CsvReadResult {

@@ -13,10 +13,6 @@ namespace {
 
 bool IsOption(const Column& column) { return column.group != nullptr; }
 
-bool IsNumberColumn(const Column& column) {
-  return !IsOption(column) && column.field->kind != FieldKind::Text;
-}
-
 // Officer 0 is "0" in the table; the form writes it "000", its "0" being no
 // officer. Spreadsheet programs drop leading zeros, so the table cannot.
 QString OfficerNumberCell(const QString& boxText) {
@@ -24,11 +20,24 @@ QString OfficerNumberCell(const QString& boxText) {
   return boxText == officerZero ? QStringLiteral("0") : boxText;
 }
 
+bool IsTextColumn(const Column& column) {
+  return !IsOption(column) && column.field->kind == FieldKind::Text;
+}
+
 QStringList UsedRow(int slot, const RecordBytes& record) {
   const OfficerFields fields = DecodeRecord(record);
   QStringList row{QString::number(slot), QString()};
-  for (const Column& column : FieldColumns()) row.append(CellOf(fields, column));
+  for (const Column& column : FieldColumns()) {
+    const QString cell = CellOf(fields, column);
+    row.append(IsTextColumn(column) ? GuardedTextCell(cell) : cell);
+  }
   return row;
+}
+
+bool StartsLikeFormula(const QString& text) {
+  qsizetype at = 0;
+  while (at < text.size() && text[at] == u'\'') ++at;
+  return at < text.size() && QStringView(u"=+-@\t\r").contains(text[at]);
 }
 
 CellRead Refuse(QString reason) { return {false, std::move(reason)}; }
@@ -83,6 +92,14 @@ QString CellOf(const OfficerFields& fields, const Column& column) {
   return column.field->kind == FieldKind::OfficerNo ? OfficerNumberCell(text) : text;
 }
 
+QString GuardedTextCell(const QString& text) {
+  return StartsLikeFormula(text) ? u'\'' + text : text;
+}
+
+QString UnguardedTextCell(const QString& cell) {
+  return cell.startsWith(u'\'') && StartsLikeFormula(cell) ? cell.mid(1) : cell;
+}
+
 QString TrimBlanks(const QString& text) {
   qsizetype start = 0;
   qsizetype end = text.size();
@@ -106,9 +123,10 @@ CellRead ReadCell(const Column& column, const QString& cell, OfficerFields& fiel
   switch (field.kind) {
     case FieldKind::Text: {
       const int index = field.control.index;
+      const QString given = UnguardedTextCell(cell);
       // 姓, 名, 字 and 姓名読み are trimmed and widened as a save does; the
       // box then holds no more than its length.
-      const QString normal = index <= 3 ? NormalizeNameText(cell) : cell;
+      const QString normal = index <= 3 ? NormalizeNameText(given) : given;
       // As the box cuts input: never between the halves of a surrogate pair.
       qsizetype kept = std::min<qsizetype>(normal.size(), NameMaxLengthAfterChange(index));
       if (kept > 0 && kept < normal.size() && normal[kept - 1].isHighSurrogate()) --kept;
@@ -151,7 +169,7 @@ CellRead ReadCell(const Column& column, const QString& cell, OfficerFields& fiel
 bool SameValue(const Column& column, const QString& given, const QString& shown) {
   if (given == shown) return true;
   if (IsOption(column)) return TrimBlanks(given) == shown;
-  if (!IsNumberColumn(column)) return false;
+  if (IsTextColumn(column)) return UnguardedTextCell(given) == shown;
   if (column.field->kind == FieldKind::OfficerNo && TrimBlanks(given).isEmpty()) {
     return shown == QString::number(kNoOfficer);
   }

@@ -29,6 +29,12 @@ QStringList TableHeader();
 // The cell of a column for the fields as the form shows them.
 QString CellOf(const OfficerFields& fields, const Column& column);
 
+// A text cell that a spreadsheet would run as a formula (one that starts with
+// = + - @, a tab or CR, after any apostrophes) is written after one more
+// apostrophe; reading takes exactly that apostrophe off again.
+QString GuardedTextCell(const QString& text);
+QString UnguardedTextCell(const QString& cell);
+
 // The text without the half-width spaces and tabs at its ends.
 QString TrimBlanks(const QString& text);
 

@@ -29,31 +29,77 @@ int16_t ReadTableFile(const QString& path, QByteArray& bytes, FailureState& fail
   return 0;
 }
 
-int16_t WriteTableFile(const QString& path, const QByteArray& bytes, FailureState& failures) {
+int16_t WriteTableFile(const QString& path, const QByteArray& bytes, FailureState& failures,
+                       ReadOnlyTarget readOnly) {
+  if (readOnly == ReadOnlyTarget::Refuse && IsReadOnlyFile(path)) {
+    failures.LastErrorMessage =
+        QStringLiteral("%1は書き込みが許可されていないファイルのため、書き出しませんでした(x_x)")
+            .arg(QFileInfo(path).fileName());
+    return -1;
+  }
   QString error;
-  if (!ReplaceFileContents(path, bytes, &error)) {
+  const bool written = readOnly == ReadOnlyTarget::Refuse
+                           ? ReplaceWritableFileContents(path, bytes, &error)
+                           : ReplaceFileContents(path, bytes, &error);
+  if (!written) {
     return failures.Fail(QStringLiteral("表のファイルに書き込めませんでした : ") + error);
   }
   return 0;
 }
 
-int16_t RefuseTableOverDataFile(const QString& tablePath, const QString& dataPath,
+std::vector<OwnFile> DataFileAndBackup(const QString& dataPath) {
+  const QString officers = QStringLiteral("武将のデータ");
+  return {{dataPath, QStringLiteral("データファイル"), officers},
+          {FindBackupTarget(QFileInfo(dataPath).absolutePath()).path,
+           QStringLiteral("バックアップファイル"), officers}};
+}
+
+namespace {
+
+// The names a table path writes: its own and, for a symbolic link, the
+// name the link gives, which need not exist yet.
+QStringList WrittenNames(const QString& tablePath) {
+  const QFileInfo table(tablePath);
+  QStringList names{table.absoluteFilePath()};
+  if (table.isSymLink()) names.append(table.symLinkTarget());
+  return names;
+}
+
+bool SameFolder(const QFileInfo& a, const QFileInfo& b) {
+  return a.absolutePath() == b.absolutePath() || IsSameFile(a.absolutePath(), b.absolutePath());
+}
+
+}  // namespace
+
+int16_t RefuseTableOverOwnFiles(const QString& tablePath, const std::vector<OwnFile>& ownFiles,
                                 FailureState& failures) {
-  const BackupTarget backup = FindBackupTarget(QFileInfo(dataPath).absolutePath());
-  QString what;
-  if (IsSameFile(tablePath, dataPath)) {
-    what = QStringLiteral("データファイル");
-  } else if (backup.exists && IsSameFile(tablePath, backup.path)) {
-    what = QStringLiteral("バックアップファイル");
-  } else {
-    return 0;
+  const QString tableName = QFileInfo(tablePath).fileName();
+  const QString tail = QStringLiteral("別のファイル名を指定してください(x_x)");
+  for (const OwnFile& own : ownFiles) {
+    if (own.path.isEmpty()) continue;
+    if (IsSameFile(tablePath, own.path)) {
+      failures.LastErrorMessage =
+          QStringLiteral("%1は%2です。表で上書きすると%3が失われるため、書き出しませんでした。")
+              .arg(tableName, own.what, own.holds) +
+          tail;
+      return -1;
+    }
+    const QFileInfo ownInfo(own.path);
+    for (const QString& name : WrittenNames(tablePath)) {
+      const QFileInfo written(name);
+      if (written.fileName().compare(ownInfo.fileName(), Qt::CaseInsensitive) != 0 ||
+          !SameFolder(written, ownInfo)) {
+        continue;
+      }
+      failures.LastErrorMessage = QStringLiteral(
+                                      "%1は%2の名前です。この名前の表は%2と取り違えられるため、"
+                                      "書き出しませんでした。")
+                                      .arg(tableName, own.what) +
+                                  tail;
+      return -1;
+    }
   }
-  failures.LastErrorMessage =
-      QStringLiteral(
-          "%1は%2です。表で上書きすると武将のデータが失われるため、書き出しませんでした。"
-          "別のファイル名を指定してください(x_x)")
-          .arg(QFileInfo(tablePath).fileName(), what);
-  return -1;
+  return 0;
 }
 
 int16_t ExportTableBytes(const QString& dataPath, const std::vector<int>& slotNumbers,
@@ -73,11 +119,14 @@ int16_t ExportTableBytes(const QString& dataPath, const std::vector<int>& slotNu
 }
 
 int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers,
-                    const QString& tablePath, FailureState& failures) {
-  if (RefuseTableOverDataFile(tablePath, dataPath, failures) != 0) return -1;
+                    const QString& tablePath, FailureState& failures,
+                    const std::vector<OwnFile>& otherOwnFiles, ReadOnlyTarget readOnly) {
+  std::vector<OwnFile> ownFiles = DataFileAndBackup(dataPath);
+  ownFiles.insert(ownFiles.end(), otherOwnFiles.begin(), otherOwnFiles.end());
+  if (RefuseTableOverOwnFiles(tablePath, ownFiles, failures) != 0) return -1;
   QByteArray bytes;
   if (ExportTableBytes(dataPath, slotNumbers, bytes, failures) != 0) return -1;
-  return WriteTableFile(tablePath, bytes, failures);
+  return WriteTableFile(tablePath, bytes, failures, readOnly);
 }
 
 namespace {

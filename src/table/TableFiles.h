@@ -19,21 +19,39 @@ constexpr qint64 kLargestTableFile = qint64(16) * 1024 * 1024;
 // Reads a table file whole. 0, or -1 with a message or description.
 int16_t ReadTableFile(const QString& path, QByteArray& bytes, FailureState& failures);
 
+// What a table's write does with an existing file the user may not write
+// to: refuse it, or replace it as the user agreed to.
+enum class ReadOnlyTarget { Refuse, Replace };
+
 // Writes a table file through a temporary file and a rename, so that a
 // failed write leaves an existing file as it was.
-int16_t WriteTableFile(const QString& path, const QByteArray& bytes, FailureState& failures);
+int16_t WriteTableFile(const QString& path, const QByteArray& bytes, FailureState& failures,
+                       ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse);
 
-// Refuses a table file that is the data file at `dataPath` or its backup,
-// by any name or link: writing the table there would replace the officers
-// with their text. 0, or -1 with a message.
-int16_t RefuseTableOverDataFile(const QString& tablePath, const QString& dataPath,
+// A file of the program's own, which a table must never replace.
+struct OwnFile {
+  QString path;   // where it is, or would be made
+  QString what;   // "データファイル", as a message names it
+  QString holds;  // "武将のデータ", what a table over it would lose
+};
+
+// The data file at `dataPath` and its backup beside it.
+std::vector<OwnFile> DataFileAndBackup(const QString& dataPath);
+
+// Refuses a table file that is one of `ownFiles`: the same file by any name
+// or link, or a name in its folder that differs only in letter case, which
+// the program would take for it. 0, or -1 with a message.
+int16_t RefuseTableOverOwnFiles(const QString& tablePath, const std::vector<OwnFile>& ownFiles,
                                 FailureState& failures);
 
 // Exports the slots `slotNumbers` (1-150, in that order; empty for all 150)
-// of the data file at `dataPath` to `tablePath`, which must not be the data
-// file or its backup (RefuseTableOverDataFile).
+// of the data file at `dataPath` to `tablePath`, which must be none of the
+// program's files: the data file, its backup, and `otherOwnFiles`
+// (RefuseTableOverOwnFiles).
 int16_t ExportTable(const QString& dataPath, const std::vector<int>& slotNumbers,
-                    const QString& tablePath, FailureState& failures);
+                    const QString& tablePath, FailureState& failures,
+                    const std::vector<OwnFile>& otherOwnFiles = {},
+                    ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse);
 
 // The same table as bytes, for standard output. 0, or -1 with a message.
 int16_t ExportTableBytes(const QString& dataPath, const std::vector<int>& slotNumbers,

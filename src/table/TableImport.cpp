@@ -57,6 +57,7 @@ struct OpenedTable {
   QString fileError;
   CsvEncoding encoding = CsvEncoding::Utf8;
   QList<QStringList> rows;
+  bool lastRowEnded = true;
   qsizetype headerAt = -1;
   HeaderMap map;
 };
@@ -67,6 +68,7 @@ OpenedTable OpenTable(const TableText& text) {
   opened.encoding = text.encoding;
   if (!opened.fileError.isEmpty()) return opened;
   opened.rows = text.rows;
+  opened.lastRowEnded = text.lastRowEnded;
   opened.headerAt = text.headerAt;
   opened.map = MapHeader(text.headerAt >= 0 ? opened.rows[text.headerAt] : TableHeader());
   opened.fileError = opened.map.error;
@@ -87,6 +89,39 @@ QString CellAt(const QStringList& row, int index) {
   return index >= 0 && index < row.size() ? row[index] : QString();
 }
 
+// The cells a row must have: one for each column up to the header's last
+// column that is read (a note column after it may be left short).
+// Spreadsheets pad rows with empty cells; a row with fewer was cut.
+int CellsNeeded(const HeaderMap& map) {
+  int last = std::max(map.slot, map.empty);
+  for (const auto& field : map.fields) last = std::max(last, field.second);
+  return last + 1;
+}
+
+// "見出しは56列、この行は3列です": the header up to its last caption.
+QString CellCounts(const QStringList& header, qsizetype given) {
+  qsizetype captions = header.size();
+  while (captions > 0 && TrimBlanks(header[captions - 1]).isEmpty()) --captions;
+  return QStringLiteral("見出しは%1列、この行は%2列です").arg(captions).arg(given);
+}
+
+bool HasEmptyMark(const QStringList& row, const HeaderMap& map) {
+  return !TrimBlanks(CellAt(row, map.empty)).isEmpty();
+}
+
+// A file that ends inside a short row, without its line break, was cut off
+// while it was written. An empty slot's row, as the export writes it, is
+// whole with its two cells.
+QString CutOffError(const OpenedTable& opened, int needed) {
+  const QList<QStringList>& rows = opened.rows;
+  if (opened.lastRowEnded || rows.size() <= opened.headerAt + 1) return {};
+  const QStringList& last = rows.back();
+  if (last.size() >= needed || IsBlankRow(last) || HasEmptyMark(last, opened.map)) return {};
+  return QStringLiteral("表が途中で切れています。%1行目に行末がなく、列が足りません(%2)")
+      .arg(rows.size())
+      .arg(CellCounts(rows[opened.headerAt], last.size()));
+}
+
 // The cells of a row over `base` and `record`, by the form's rules: the box
 // rules cell by cell, the checks before a save, then the save's encoding.
 OfficerRow ReadRow(int rowNumber, const QStringList& row, const HeaderMap& map,
@@ -94,7 +129,7 @@ OfficerRow ReadRow(int rowNumber, const QStringList& row, const HeaderMap& map,
   OfficerRow result;
   result.fields = base;
   for (const auto& [column, index] : map.fields) {
-    if (index >= row.size()) continue;  // a short row keeps what the slot holds
+    if (index >= row.size()) continue;  // shorter rows are refused before
     const CellRead read = ReadCell(*column, row[index], result.fields);
     if (!read.ok) result.refused.push_back({rowNumber, column->caption, row[index], read.reason});
   }
@@ -131,6 +166,13 @@ OfficerRow ReadRow(int rowNumber, const QStringList& row, const HeaderMap& map,
     }
   }
   return result;
+}
+
+// Whether each cell of a row says what the form shows of a slot.
+bool ShowsTheSlot(const QStringList& row, const HeaderMap& map, const OfficerFields& shown) {
+  return std::all_of(map.fields.begin(), map.fields.end(), [&](const auto& field) {
+    return SameValue(*field.first, CellAt(row, field.second), CellOf(shown, *field.first));
+  });
 }
 
 // What a row's cells go over: the slot as the form shows it. 寿命 is left
@@ -177,6 +219,9 @@ TableImport PlanTableImport(const TableText& text, const std::vector<RecordBytes
                          .arg(kSlotColumn, SeparatorNames());
     return plan;
   }
+  const int needed = CellsNeeded(map);
+  plan.fileError = CutOffError(opened, needed);
+  if (!plan.fileError.isEmpty()) return plan;
 
   QHash<int, int> rowOfSlot;
   for (qsizetype r = headerAt + 1; r < rows.size(); ++r) {
@@ -201,7 +246,7 @@ TableImport PlanTableImport(const TableText& text, const std::vector<RecordBytes
     rowOfSlot.insert(*slot, rowNumber);
     const RecordBytes& before = fileSlots.at(size_t(*slot - 1));
 
-    if (!TrimBlanks(CellAt(row, map.empty)).isEmpty()) {
+    if (HasEmptyMark(row, map)) {
       const bool hasValues = std::any_of(map.fields.begin(), map.fields.end(), [&](const auto& f) {
         return !TrimBlanks(CellAt(row, f.second)).isEmpty();
       });
@@ -218,7 +263,19 @@ TableImport PlanTableImport(const TableText& text, const std::vector<RecordBytes
       continue;
     }
 
+    if (row.size() < needed) {
+      refuseRow(QString(), QString(),
+                QStringLiteral("列が足りません(%1)").arg(CellCounts(rows[headerAt], row.size())));
+      continue;
+    }
+
     const OfficerFields old = BaseFields(before);
+    // A row that shows what the slot shows changes nothing, even where a
+    // save would write the slot's text otherwise (a half-width name widened).
+    if (IsUsedRecord(before) && ShowsTheSlot(row, map, old)) {
+      ++plan.unchangedRows;
+      continue;
+    }
     OfficerRow officer = ReadRow(rowNumber, row, map, old, before);
     if (!officer.refused.empty()) {
       plan.refused.insert(plan.refused.end(), officer.refused.begin(), officer.refused.end());
@@ -275,6 +332,19 @@ OfficerFileRead ReadOfficerFile(const TableText& text, const RecordBytes& target
   if (!TakeOpening(opened, result)) return result;
   const QList<QStringList>& rows = opened.rows;
   const HeaderMap& map = opened.map;
+  // The form takes a whole officer: a column it lacks would be filled from
+  // the shown slot, two officers mixed.
+  QStringList missing;
+  for (const Column& column : FieldColumns()) {
+    const bool given = std::any_of(map.fields.begin(), map.fields.end(),
+                                   [&](const auto& field) { return field.first == &column; });
+    if (!given) missing.append(column.caption);
+  }
+  if (!missing.isEmpty()) {
+    result.fileError = QStringLiteral("フォームの列が足りません。ない列 : %1")
+                           .arg(missing.join(QStringLiteral(", ")));
+    return result;
+  }
   qsizetype at = opened.headerAt + 1;
   while (at < rows.size() && IsBlankRow(rows[at])) ++at;
   if (at == rows.size()) {
@@ -284,8 +354,22 @@ OfficerFileRead ReadOfficerFile(const TableText& text, const RecordBytes& target
   const QStringList& row = rows[at];
   const int rowNumber = int(at) + 1;
   result.sourceSlot = SlotNumber(CellAt(row, map.slot)).value_or(0);
-  if (!TrimBlanks(CellAt(row, map.empty)).isEmpty()) {
+  if (HasEmptyMark(row, map)) {
     result.fileError = QStringLiteral("%1行目は空き枠です").arg(rowNumber);
+    return result;
+  }
+  const int needed = CellsNeeded(map);
+  if (row.size() < needed) {
+    QStringList cut;
+    for (const auto& [column, index] : map.fields) {
+      if (index >= row.size()) cut.append(column->caption);
+    }
+    const bool cutOff = at == rows.size() - 1 && !opened.lastRowEnded;
+    result.fileError =
+        (cutOff ? QStringLiteral("ファイルが途中で切れています。") : QString()) +
+        QStringLiteral("%1行目の列が足りません(%2)。値のない列 : %3")
+            .arg(rowNumber)
+            .arg(CellCounts(rows[opened.headerAt], row.size()), cut.join(QStringLiteral(", ")));
     return result;
   }
   result.officer = ReadRow(rowNumber, row, map, BaseFields(target), target);

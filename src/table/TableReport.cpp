@@ -13,17 +13,27 @@ QString NewOfficerRelationsLine(const QString& who, const QStringList& relations
 
 namespace {
 
+constexpr qsizetype kLongestValueShown = 40;
+
+// A cell's value for a line of the report: a long one only by its start.
+QString ShownValue(const QString& value) {
+  if (value.size() <= kLongestValueShown) return value;
+  qsizetype cut = kLongestValueShown;
+  if (value[cut - 1].isHighSurrogate()) --cut;
+  return QStringLiteral("%1…(全%2文字)").arg(value.left(cut)).arg(value.size());
+}
+
 QString RefusedLine(const RefusedCell& cell) {
   if (cell.column.isEmpty()) return QStringLiteral("  %1行目 : %2").arg(cell.row).arg(cell.reason);
   return QStringLiteral("  %1行目 「%2」 \"%3\" : %4")
       .arg(cell.row)
-      .arg(cell.column, cell.value, cell.reason);
+      .arg(cell.column, ShownValue(cell.value), cell.reason);
 }
 
 QString AdjustedLine(const AdjustedCell& cell) {
   return QStringLiteral("  %1行目 「%2」 \"%3\" → \"%4\"")
       .arg(cell.row)
-      .arg(cell.column, cell.value, cell.becomes);
+      .arg(cell.column, ShownValue(cell.value), ShownValue(cell.becomes));
 }
 
 void AppendCommon(QStringList& lines, const std::vector<RefusedCell>& refused,

@@ -78,6 +78,7 @@ TableText Taken(const Reading& reading, qsizetype headerAt) {
   TableText table;
   table.separator = reading.separator;
   table.rows = reading.read.table->rows;
+  table.lastRowEnded = reading.read.table->lastRowEnded;
   table.headerAt = headerAt;
   return table;
 }

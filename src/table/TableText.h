@@ -21,6 +21,7 @@ struct TableText {
   QChar separator = u',';
   QList<QStringList> rows;
   qsizetype headerAt = -1;  // the header's row; -1: none, the table's own columns
+  bool lastRowEnded = true;  // false: the text stops inside its last row
 };
 
 // The separators tried, as a message names them.

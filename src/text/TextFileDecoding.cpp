@@ -15,8 +15,10 @@ constexpr char kUtf16BeBom[] = "\xFE\xFF";
 constexpr qsizetype kUtf16BomSize = 2;
 
 std::optional<QString> DecodeUtf8Strictly(QByteArrayView bytes) {
-  // The mark, if any, is taken off before; another one is a character.
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  // The mark, if any, is taken off before; another one is a character. A
+  // character cut off at the end is an error too, not one left for later.
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
   QString text = decoder.decode(bytes);
   if (decoder.hasError()) return std::nullopt;
   return text;
@@ -39,6 +41,19 @@ std::optional<QString> DecodeUtf16Strictly(QByteArrayView bytes, QStringDecoder:
   return text;
 }
 
+// UTF-8 whose only fault is its last character, cut off: a file that was
+// not written to its end.
+bool IsUtf8CutAtTheEnd(QByteArrayView bytes) {
+  // Without Stateless, the decoder keeps a cut last character for more
+  // bytes instead of calling it an error.
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  const QString decoded = decoder.decode(bytes);
+  return !decoder.hasError() && !DecodeUtf8Strictly(bytes);
+}
+
+const QString kCutCharacter = QStringLiteral(
+    "ファイルの最後の文字が途中で切れています。ファイルが終わりまで書かれていないようです");
+
 // Code page 932 only when nothing in it looks like a wrong guess: no byte
 // sequence that fails to decode, and no control character a text file never
 // holds.
@@ -50,6 +65,15 @@ std::optional<QString> DecodeShiftJisCleanly(QByteArrayView bytes) {
     if (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') return std::nullopt;
   }
   return text;
+}
+
+// Shift-JIS whose only fault is a lead byte at the very end, its second
+// byte cut off.
+bool IsShiftJisCutAtTheEnd(QByteArrayView bytes) {
+  if (bytes.isEmpty()) return false;
+  const auto last = uint8_t(bytes.back());
+  const bool lead = (last >= 0x81 && last <= 0x9F) || (last >= 0xE0 && last <= 0xFC);
+  return lead && DecodeShiftJisCleanly(bytes.chopped(1)).has_value();
 }
 
 }  // namespace
@@ -75,7 +99,11 @@ DecodedTextFile DecodeTextFile(QByteArrayView bytes) {
   if (bytes.startsWith(QByteArrayView(kBom, kBomSize))) {
     result.encoding = TextFileEncoding::Utf8WithBom;
     result.text = DecodeUtf8Strictly(bytes.sliced(kBomSize));
-    if (!result.text) result.error = QStringLiteral("UTF-8として読めない文字が含まれています");
+    if (!result.text) {
+      result.error = IsUtf8CutAtTheEnd(bytes.sliced(kBomSize))
+                         ? kCutCharacter
+                         : QStringLiteral("UTF-8として読めない文字が含まれています");
+    }
   } else if (bytes.startsWith(QByteArrayView(kUtf16LeBom, kUtf16BomSize)) ||
              bytes.startsWith(QByteArrayView(kUtf16BeBom, kUtf16BomSize))) {
     result.encoding = TextFileEncoding::Utf16WithBom;
@@ -86,8 +114,12 @@ DecodedTextFile DecodeTextFile(QByteArrayView bytes) {
     if (!result.text) result.error = QStringLiteral("UTF-16として読めない文字が含まれています");
   } else if ((result.text = DecodeUtf8Strictly(bytes))) {
     result.encoding = TextFileEncoding::Utf8;
+  } else if (IsUtf8CutAtTheEnd(bytes)) {
+    result.error = kCutCharacter;
   } else if ((result.text = DecodeShiftJisCleanly(bytes))) {
     result.encoding = TextFileEncoding::ShiftJis;
+  } else if (IsShiftJisCutAtTheEnd(bytes)) {
+    result.error = kCutCharacter;
   } else {
     result.error = QStringLiteral("文字コードを判別できません(UTF-8でもシフトJISでもありません)");
   }

@@ -24,7 +24,8 @@ struct DecodedTextFile {
 // UTF-8 or UTF-16 after a mark must decode strictly (UTF-16 in whole
 // characters, no surrogate without its other half); without one, strict UTF-8 wins,
 // and Shift-JIS is taken only when no sequence fails to decode and no
-// control character but tab, CR and LF appears in it.
+// control character but tab, CR and LF appears in it. A file whose last
+// character is cut in two is refused as not written to its end.
 DecodedTextFile DecodeTextFile(QByteArrayView bytes);
 
 }  // namespace karuvel

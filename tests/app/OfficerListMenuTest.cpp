@@ -1,6 +1,7 @@
 // The officer list's context menu on the real window over the demo folder:
 // how it opens, and each of its commands down to the bytes on disk.
 
+#include "ConfigFixture.h"
 #include "ControllerFixture.h"
 #include "FileOffsets.h"
 #include "ScriptedPrompts.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -186,6 +188,86 @@ TEST_F(OfficerListMenuTest, AnExportOntoTheDataFileIsRefusedAndWritesNothing) {
         << entry.toStdString();
     EXPECT_EQ(ReadBytes(dataPath), original) << entry.toStdString();
   }
+}
+
+// Either export answered with one of the program's files, or another letter
+// case of its name, writes nothing and makes nothing.
+TEST_F(OfficerListMenuTest, AnExportOntoTheProgramsOwnFilesIsRefusedAndWritesNothing) {
+  const QByteArray config = ReadBytes(InDir(QStringLiteral("San11.ini")));
+  const QByteArray names = ReadBytes(InDir(QStringLiteral("OfficerNames.txt")));
+  const QStringList top = QDir(dir.path()).entryList(QDir::Files);
+  const QStringList data = QDir(InDir(QStringLiteral("data"))).entryList(QDir::Files);
+  struct Case {
+    const char* target;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"data/MAKEDATA.S11",
+       "MAKEDATA.S11はデータファイルの名前です。この名前の表はデータファイルと取り違えられるため、"
+       "書き出しませんでした。別のファイル名を指定してください(x_x)"},
+      {"data/BACKUP_MakeData.s11",
+       "BACKUP_MakeData.s11はバックアップファイルの名前です。この名前の表はバックアップファイルと"
+       "取り違えられるため、書き出しませんでした。別のファイル名を指定してください(x_x)"},
+      {"San11.ini",
+       "San11.iniは設定ファイルです。表で上書きするとデータフォルダと名前ファイルの設定が"
+       "失われるため、書き出しませんでした。別のファイル名を指定してください(x_x)"},
+      {"OFFICERNAMES.txt",
+       "OFFICERNAMES.txtは名前ファイルの名前です。この名前の表は名前ファイルと取り違えられるため、"
+       "書き出しませんでした。別のファイル名を指定してください(x_x)"},
+  };
+  for (const QString& entry : {QStringLiteral("全武将を表(CSV)に書き出す..."),
+                               QStringLiteral("表示中の武将をファイルに書き出す...")}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(entry.toStdString() + " " + c.target);
+      prompts.tableFileAnswers = {InDir(QString::fromUtf8(c.target))};
+      Choose(entry);
+      EXPECT_EQ(LogLines().last(), QString::fromUtf8(c.message));
+      EXPECT_EQ(ReadBytes(dataPath), original);
+      EXPECT_EQ(ReadBytes(InDir(QStringLiteral("San11.ini"))), config);
+      EXPECT_EQ(ReadBytes(InDir(QStringLiteral("OfficerNames.txt"))), names);
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), top);
+      EXPECT_EQ(QDir(InDir(QStringLiteral("data"))).entryList(QDir::Files), data);
+    }
+  }
+}
+
+// A table file the user may not write: asked about in the window, kept on
+// a no, replaced (and still read-only) on a yes.
+TEST_F(OfficerListMenuTest, AReadOnlyTableFileIsReplacedOnlyWhenTheUserSaysSo) {
+  const QString table = InDir(QStringLiteral("officers.csv"));
+  const QByteArray old("an old table\r\n");
+  ASSERT_TRUE(WriteBytes(table, old));
+  testing::OpenToOthers(InDir(QStringLiteral("data")));
+  testing::SetPermissions(dataPath, testing::kReadOnlyForAll | QFile::WriteOwner);
+  testing::SetPermissions(dir.path(), QFile::Permissions(0x7777));
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(QFile::encodeName(table).constData(), 65534, ::getegid()), 0);
+  }
+  testing::SetPermissions(table, testing::kReadOnlyForAll);
+  const QString question = QStringLiteral(
+      "officers.csvは書き込みが許可されていないファイルです。表で置き換えますが、よろしいですか");
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    prompts.tableFileAnswers = {table};
+    prompts.yesNoAnswers = {yes};
+    prompts.shown.clear();
+    {
+      testing::AsOrdinaryUser ordinary;
+      Choose(QStringLiteral("全武将を表(CSV)に書き出す..."));
+    }
+    ASSERT_FALSE(prompts.shown.isEmpty());
+    EXPECT_EQ(prompts.shown.back().kind, QStringLiteral("question"));
+    EXPECT_EQ(prompts.shown.back().text, question);
+    if (yes) {
+      EXPECT_EQ(LogLines().last(), QStringLiteral("表に書き出しました : officers.csv (150枠)"));
+      EXPECT_TRUE(ReadBytes(table).startsWith("\xEF\xBB\xBF"));
+      EXPECT_EQ(QFileInfo(table).permissions() & 0x7077, testing::kReadOnlyForAll);
+    } else {
+      EXPECT_EQ(LogLines().last(), QStringLiteral("書き出しをやめました : officers.csv"));
+      EXPECT_EQ(ReadBytes(table), old);
+    }
+  }
+  EXPECT_EQ(ReadBytes(dataPath), original);
 }
 
 // An edited table through the menu: the report, the backup question, the

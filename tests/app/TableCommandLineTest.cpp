@@ -2,9 +2,16 @@
 // and the combinations that are refused. tests/install/table_command_line_test.sh
 // runs the real program with them.
 
+#include "ConfigFixture.h"
+#include "TestFiles.h"
 #include "app/CommandLine.h"
+#include "app/TableCli.h"
+#include "demodata/DemoData.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <QDir>
+#include <QTemporaryDir>
 
 namespace karuvel {
 namespace {
@@ -147,6 +154,64 @@ TEST(TableCommandLineHelpTest, NamesTheTableOptions) {
        {"--export-csv <FILE>", "--import-csv <FILE>", "--dry-run", "--data-folder <DIR>"}) {
     EXPECT_TRUE(help.text.contains(QString::fromUtf8(option))) << option;
   }
+}
+
+// --export-csv onto one of the program's files, under any letter case, or
+// onto a file the user may not write: refused on stderr, nothing written.
+TEST(TableCliExportTest, RefusesTheProgramsFilesAndAFileTheUserMayNotWrite) {
+  QTemporaryDir dir;
+  QString error;
+  ASSERT_TRUE(demo::LayOutDemo(dir.path(), &error)) << error.toStdString();
+  const auto in = [&](const char* name) {
+    return QDir(dir.path()).filePath(QString::fromUtf8(name));
+  };
+  const QStringList files{in("San11.ini"), in("OfficerNames.txt"), in("data/MakeData.s11")};
+  QList<QByteArray> before;
+  for (const QString& file : files) before.append(testing::ReadBytes(file));
+  const QByteArray old("an old table\r\n");
+  ASSERT_TRUE(testing::WriteBytes(in("officers.csv"), old));
+  testing::SetPermissions(dir.path(), QFile::Permissions(0x7777));
+  testing::OpenToOthers(in("data"));
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(QFile::encodeName(in("officers.csv")).constData(), 65534, ::getegid()), 0);
+  }
+  testing::SetPermissions(in("officers.csv"), testing::kReadOnlyForAll);
+
+  struct Case {
+    const char* target;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"SAN11.ini",
+       "SAN11.iniは設定ファイルの名前です。この名前の表は設定ファイルと取り違えられるため、"
+       "書き出しませんでした。別のファイル名を指定してください(x_x)"},
+      {"OfficerNames.txt",
+       "OfficerNames.txtは名前ファイルです。表で上書きすると武将の名前の一覧が失われるため、"
+       "書き出しませんでした。別のファイル名を指定してください(x_x)"},
+      {"data/makedata.S11",
+       "makedata.S11はデータファイルの名前です。この名前の表はデータファイルと取り違えられるため、"
+       "書き出しませんでした。別のファイル名を指定してください(x_x)"},
+      {"officers.csv",
+       "officers.csvは書き込みが許可されていないファイルのため、書き出しませんでした(x_x)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    CommandLine command;
+    command.action = CommandLine::Action::ExportTable;
+    command.tableFile = in(c.target);
+    TableCliOutput output;
+    {
+      testing::AsOrdinaryUser ordinary;
+      EXPECT_EQ(RunTableCli(command, dir.path(), output), kTableFailedStatus);
+    }
+    EXPECT_EQ(output.err, QStringList{QString::fromUtf8(c.message)});
+    EXPECT_TRUE(output.out.isEmpty());
+    for (qsizetype i = 0; i < files.size(); ++i) EXPECT_EQ(testing::ReadBytes(files[i]), before[i]);
+    EXPECT_EQ(testing::ReadBytes(in("officers.csv")), old);
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+            (QStringList{"OfficerNames.txt", "officers.csv", "San11.ini"}));
+  EXPECT_EQ(QDir(in("data")).entryList(QDir::Files), QStringList{"MakeData.s11"});
 }
 
 // A script's author learns from --help alone what an exit status of 3 left

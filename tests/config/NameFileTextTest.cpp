@@ -106,6 +106,9 @@ TEST(NameFileText, WhatIsNoTextIsRefused) {
        QStringLiteral("テキストファイルではありません")},
       {"neither UTF-8 nor Shift-JIS", QByteArray("\x81\x20\xFF\xFE"),
        QStringLiteral("テキストファイルではありません : 文字コードを判別できません")},
+      // 山 and the first byte of 田 in UTF-8: the last name is not lost unsaid.
+      {"a last character cut in two", QByteArray("\xE5\xB1\xB1\xE7"),
+       QStringLiteral("テキストファイルではありません : ファイルの最後の文字が途中で切れています")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

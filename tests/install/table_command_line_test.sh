@@ -115,7 +115,22 @@ run "no table of officers" 1 --import-csv "$work/original.s11"
 holds err "を読み込めませんでした"
 run "a folder without the data file" 1 --export-csv "$work/x.csv" --data-folder "$work"
 holds err "MakeData.s11が見つかりません"
+# The export cut right after the first digit of slot 2's 武力 (its 9th cell).
+head -n 2 "$work/all.csv" >"$work/cut.csv"
+force=$(sed -n 3p "$work/all.csv" | cut -d, -f9)
+printf '%s,%s' "$(sed -n 3p "$work/all.csv" | cut -d, -f1-8)" "${force:0:1}" >>"$work/cut.csv"
+run "a table cut off inside a row" 1 --import-csv "$work/cut.csv"
+holds err "表が途中で切れています。3行目に行末がなく、列が足りません"
 run "--dry-run alone" 2 --dry-run
+cp "$work/San11.ini" "$work/config-before.ini"
+run "an export over San11.ini" 1 --export-csv "$work/San11.ini"
+holds err "San11.iniは設定ファイルです"
+run "an export over San11.ini, data folder given" 1 --export-csv "$work/san11.INI" --data-folder "$work/data"
+holds err "san11.INIは設定ファイルの名前です"
+run "an export as the data file's name in another letter case" 1 --export-csv "$work/data/makedata.S11"
+holds err "makedata.S11はデータファイルの名前です"
+cmp -s "$work/San11.ini" "$work/config-before.ini" || fail "an export changed San11.ini"
+[ ! -e "$work/san11.INI" ] && [ ! -e "$work/data/makedata.S11" ] || fail "an export made a file"
 cmp -s "$data" "$work/before-errors.s11" || fail "a refused command changed the data file"
 
 # The name file from the command line: checked, reported, installed beside

@@ -79,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{QStringLiteral("\uFEFFx")}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+const char kCutCharacter[] =
+    "ファイルの最後の文字が途中で切れています。ファイルが終わりまで書かれていないようです";
+
 struct FaultCase {
   const char* name;
   QByteArray bytes;
@@ -96,27 +99,44 @@ TEST_P(CsvFaultTest, RefusesWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     NotATable, CsvFaultTest,
-    ::testing::Values(FaultCase{"UnclosedQuote", Bytes("a,b\r\n1,\"two\r\nthree\r\n"),
-                                "2行目で始まる「\"」で囲まれた値が閉じられていません"},
-                      // A lone lead byte: neither UTF-8 nor clean Shift-JIS.
-                      FaultCase{"NeitherEncoding", Bytes("a,\x81\r\n"),
-                                "文字コードを判別できません(UTF-8でもシフトJISでもありません)"},
-                      // Binary bytes decode as code page 932 but with control characters.
-                      FaultCase{"BinaryBytes", Bytes("\x90\x01\x02\x03\x93"),
-                                "文字コードを判別できません(UTF-8でもシフトJISでもありません)"},
-                      FaultCase{"BadUtf8AfterMark",
-                                Bytes("\xEF\xBB\xBF"
-                                      "a,\x93\x9D\r\n"),
-                                "UTF-8として読めない文字が含まれています"},
-                      // After the UTF-16 mark: a low surrogate alone, a byte alone.
-                      FaultCase{"LoneSurrogateAfterUtf16Mark",
-                                QByteArray("\xFF\xFE"
-                                           "a\0\x00\xDC",
-                                           6),
-                                "UTF-16として読めない文字が含まれています"},
-                      FaultCase{"OddByteAfterUtf16Mark", QByteArray("\xFE\xFF\0a\0", 5),
-                                "UTF-16として読めない文字が含まれています"}),
+    ::testing::Values(
+        FaultCase{"UnclosedQuote", Bytes("a,b\r\n1,\"two\r\nthree\r\n"),
+                  "2行目で始まる「\"」で囲まれた値が閉じられていません"},
+        // A lone lead byte: neither UTF-8 nor clean Shift-JIS.
+        FaultCase{"NeitherEncoding", Bytes("a,\x81\r\n"),
+                  "文字コードを判別できません(UTF-8でもシフトJISでもありません)"},
+        // Binary bytes decode as code page 932 but with control characters.
+        FaultCase{"BinaryBytes", Bytes("\x90\x01\x02\x03\x93"),
+                  "文字コードを判別できません(UTF-8でもシフトJISでもありません)"},
+        FaultCase{"CharacterCutAfterMark",
+                  Bytes("\xEF\xBB\xBF"
+                        "a,\xE5\xB1"),
+                  kCutCharacter},
+        // 山 and the first two bytes of 田: as Shift-JIS they would read as other characters.
+        FaultCase{"CharacterCutWithoutMark", Bytes("a,\xE5\xB1\xB1\xE7\x94"), kCutCharacter},
+        // 統率,名 in Shift-JIS without the second byte of 名.
+        FaultCase{"ShiftJisCharacterCut", Bytes("\x93\x9D\x97\xA6,\x96"), kCutCharacter},
+        FaultCase{"BadUtf8AfterMark",
+                  Bytes("\xEF\xBB\xBF"
+                        "a,\x93\x9D\r\n"),
+                  "UTF-8として読めない文字が含まれています"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file that stops inside its last row says so: it may have been cut off.
+TEST(CsvReadTest, TellsWhetherTheLastRowEnded) {
+  struct Case {
+    const char* bytes;
+    bool ended;
+  };
+  for (const Case c :
+       {Case{"a,b\r\n1,2\r\n", true}, Case{"a,b\r\n1,2", false}, Case{"a,b\n1,2\r", true},
+        Case{"a,b\r\n\r\n", true}, Case{"a,\"b\r\n\"", false}}) {
+    SCOPED_TRACE(c.bytes);
+    const CsvReadResult result = ReadCsv(Bytes(c.bytes));
+    ASSERT_TRUE(result.table);
+    EXPECT_EQ(result.table->lastRowEnded, c.ended);
+  }
+}
 
 TEST(CsvWriteTest, WritesMarkQuotesAndCrLf) {
   const Rows rows{{"枠", "姓"}, {"1", "a,b"}, {"2", "say \"x\""}, {"3", "l1\nl2"}, {""}, {}};

@@ -7,6 +7,8 @@
 #include "text/Cp932.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 
 namespace karuvel {
 namespace {
@@ -332,6 +334,155 @@ TEST(OfficerTableImportTest, TheReportSaysWhatChangesWhatIsRefusedAndWhy) {
                     }));
 }
 
+// The export cut right after the first digit of slot 2's 武力: the file is
+// refused as cut off, not read as 9.
+TEST(OfficerTableImportTest, ATableCutOffInsideARowIsRefused) {
+  const std::vector<RecordBytes> records = DemoSlots();
+  const QByteArray table = ExportOfficerTable(testing::Numbered(records));
+  const QList<QStringList> rows = DemoTableRows();
+  const qsizetype force = ColumnIndex(rows, QStringLiteral("武力"));
+  ASSERT_GE(rows[2][force].size(), 2);
+  const QByteArray cut = WriteCsv({rows[0], rows[1]}) +
+                         (rows[2].mid(0, force).join(u',') + u',' + rows[2][force][0]).toUtf8();
+  ASSERT_TRUE(table.startsWith(cut));
+
+  const TableImport plan = PlanTableImport(cut, records);
+  EXPECT_EQ(plan.fileError,
+            QStringLiteral("表が途中で切れています。3行目に行末がなく、列が足りません"
+                           "(見出しは56列、この行は9列です)"));
+  EXPECT_TRUE(plan.changes.empty());
+}
+
+// Rows with fewer cells than the header: an officer's row is refused whole;
+// an empty slot's two cells and a spreadsheet's padding are whole rows.
+struct ShortRowCase {
+  const char* name;
+  std::function<void(QList<QStringList>&)> edit;
+  bool finalLineEnd;
+  std::vector<int> refusedRows;
+  const char* reason;  // of the one refused row
+  size_t changes;
+};
+
+class OfficerTableShortRowTest : public ::testing::TestWithParam<ShortRowCase> {};
+
+TEST_P(OfficerTableShortRowTest, RefusesOnlyARowThatWasCut) {
+  const ShortRowCase& c = GetParam();
+  const std::vector<RecordBytes> records = DemoSlots();
+  QList<QStringList> rows = DemoTableRows();
+  c.edit(rows);
+  QByteArray csv = WriteCsv(rows);
+  if (!c.finalLineEnd) csv.chop(2);
+  const TableImport plan = PlanTableImport(csv, records);
+  ASSERT_TRUE(plan.fileError.isEmpty()) << plan.fileError.toStdString();
+  EXPECT_EQ(plan.refusedRows, c.refusedRows);
+  if (c.reason) {
+    ASSERT_EQ(plan.refused.size(), 1u);
+    EXPECT_EQ(plan.refused[0].column, QString());
+    EXPECT_EQ(plan.refused[0].reason, QString::fromUtf8(c.reason));
+  } else {
+    EXPECT_TRUE(plan.refused.empty());
+  }
+  EXPECT_EQ(plan.changes.size(), c.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OfficerTableShortRowTest,
+    ::testing::Values(
+        ShortRowCase{"OfficerRowCutInTheMiddle",
+                     [](QList<QStringList>& rows) { rows[kSlot] = rows[kSlot].mid(0, 9); },
+                     true,
+                     {kRowOfSlot},
+                     "列が足りません(見出しは56列、この行は9列です)",
+                     0},
+        ShortRowCase{"NewOfficerRowShort",
+                     [](QList<QStringList>& rows) {
+                       rows[6] = {QStringLiteral("6"), QString(), QStringLiteral("山")};
+                     },
+                     true,
+                     {7},
+                     "列が足りません(見出しは56列、この行は3列です)",
+                     0},
+        ShortRowCase{"EmptySlotRowsAsExported", [](QList<QStringList>&) {}, true, {}, nullptr, 0},
+        ShortRowCase{"LastEmptySlotRowWithoutLineEnd",
+                     [](QList<QStringList>& rows) {
+                       rows.resize(7);  // up to the empty slot 6
+                       ASSERT_EQ(rows.back().size(), 2);
+                     },
+                     false,
+                     {},
+                     nullptr,
+                     0},
+        ShortRowCase{"PaddedByASpreadsheet",
+                     [](QList<QStringList>& rows) {
+                       for (QStringList& row : rows) {
+                         while (row.size() < kHeader.size() + 2) row.append(QString());
+                       }
+                       rows[kSlot][ColumnIndex(rows, QStringLiteral("統率"))] =
+                           QStringLiteral("99");
+                     },
+                     false,
+                     {},
+                     nullptr,
+                     1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Text that a spreadsheet would run as a formula, as another editor can leave
+// it in the file: written after an apostrophe, read back without it.
+struct FormulaCase {
+  const char* name;
+  QByteArray stored;  // the bytes of 姓名読み
+  const char* cell;   // the cell in the table
+};
+
+class OfficerTableFormulaTest : public ::testing::TestWithParam<FormulaCase> {};
+
+TEST_P(OfficerTableFormulaTest, IsWrittenAsTextAndReadBackAsItWas) {
+  const FormulaCase& c = GetParam();
+  std::vector<RecordBytes> records = DemoSlots();
+  RecordBytes& record = records[kSlot - 1];
+  const FieldSpec& reading = *FieldForControl({Control::txtName, 3});
+  std::fill_n(record.begin() + reading.offset, reading.width, uint8_t(0));
+  std::copy(c.stored.begin(), c.stored.end(), record.begin() + reading.offset);
+
+  const QByteArray table = ExportOfficerTable(testing::Numbered(records));
+  const CsvReadResult read = ReadCsv(table);
+  ASSERT_TRUE(read.table);
+  const QList<QStringList>& rows = read.table->rows;
+  EXPECT_EQ(rows[kSlot][ColumnIndex(rows, QStringLiteral("姓名読み"))], QString::fromUtf8(c.cell));
+  // Number cells are not text: none gets the apostrophe.
+  for (qsizetype i = ColumnIndex(rows, QStringLiteral("統率")); i < rows[kSlot].size(); ++i) {
+    EXPECT_FALSE(rows[kSlot][i].startsWith(u'\'')) << kHeader[i].toStdString();
+  }
+
+  const TableImport plan = PlanTableImport(table, records);
+  EXPECT_TRUE(plan.fileError.isEmpty());
+  EXPECT_TRUE(plan.changes.empty());
+  EXPECT_TRUE(plan.refused.empty());
+  EXPECT_TRUE(plan.adjusted.empty());
+  EXPECT_EQ(plan.unchangedRows, kSlotCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, OfficerTableFormulaTest,
+    ::testing::Values(FormulaCase{"Equals", "=cmd|\"/C calc\"!A0", "'=cmd|\"/C calc\"!A0"},
+                      FormulaCase{"Plus", "+1", "'+1"}, FormulaCase{"Minus", "-1", "'-1"},
+                      FormulaCase{"At", "@SUM(A1)", "'@SUM(A1)"}, FormulaCase{"Tab", "\tx", "'\tx"},
+                      FormulaCase{"CarriageReturn", "\rx", "'\rx"},
+                      FormulaCase{"ApostropheBeforeAFormula", "'=x", "''=x"},
+                      FormulaCase{"ApostropheAlone", "'x", "'x"},
+                      FormulaCase{"EqualsInside", "x=1", "x=1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OfficerTableImportTest, AFormulaTypedIntoATextCellIsTakenAsText) {
+  const std::vector<RecordBytes> records = DemoSlots();
+  QList<QStringList> rows = DemoTableRows();
+  rows[kSlot][ColumnIndex(rows, QStringLiteral("字読み"))] = QStringLiteral("'=ｱ");
+  const TableImport plan = PlanTableImport(WriteCsv(rows), records);
+  ASSERT_EQ(plan.changes.size(), 1u);
+  EXPECT_EQ(DecodeRecord(plan.changes[0].after).txtName[4], QStringLiteral("＝ア"));
+}
+
 TEST(OfficerFileTest, OneOfficerGoesOverTheFormsSlot) {
   const std::vector<RecordBytes> records = DemoSlots();
   const QByteArray file = ExportOfficerTable({{kSlot, records[kSlot - 1]}});
@@ -348,6 +499,72 @@ TEST(OfficerFileTest, OneOfficerGoesOverTheFormsSlot) {
             QStringLiteral("2行目は空き枠です"));
   EXPECT_EQ(ReadOfficerFile(WriteCsv({kHeader}), records[0]).fileError,
             QStringLiteral("武将の行がありません"));
+}
+
+// A one-officer file that does not hold the whole officer is refused, with
+// what is missing named; the form is never filled half from the shown slot.
+TEST(OfficerFileTest, AFileWithoutTheWholeOfficerIsRefused) {
+  const std::vector<RecordBytes> records = DemoSlots();
+  const QByteArray file = ExportOfficerTable({{kSlot, records[kSlot - 1]}});
+  const QByteArray header = WriteCsv({kHeader});
+  // The row up to 姓 山田: "3,,山田".
+  const QByteArray upToFamilyName = header + QStringLiteral("3,,山田").toUtf8();
+  ASSERT_TRUE(file.startsWith(upToFamilyName));
+  const QString afterFamilyName = kHeader.mid(3).join(QStringLiteral(", "));
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QString error;
+  };
+  const Case cases[] = {
+      {"CutInsideACharacter", upToFamilyName.chopped(2),
+       QStringLiteral("ファイルの最後の文字が途中で切れています。"
+                      "ファイルが終わりまで書かれていないようです")},
+      {"CutAfterACharacter", upToFamilyName.chopped(3),
+       QStringLiteral("ファイルが途中で切れています。2行目の列が足りません"
+                      "(見出しは56列、この行は3列です)。値のない列 : ") +
+           afterFamilyName},
+      {"ShortRowWithItsLineEnd", upToFamilyName + "\r\n",
+       QStringLiteral("2行目の列が足りません(見出しは56列、この行は3列です)。値のない列 : ") +
+           afterFamilyName},
+      {"ColumnsMissing", WriteCsv({{"枠", "空き", "姓", "名"}, {"3", "", "山田", "太郎"}}),
+       QStringLiteral("フォームの列が足りません。ない列 : ") +
+           kHeader.mid(4).join(QStringLiteral(", "))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OfficerFileRead read = ReadOfficerFile(c.bytes, records[0]);
+    EXPECT_EQ(read.fileError, c.error);
+    EXPECT_EQ(OfficerFileReport(read), QStringList{c.error});
+  }
+}
+
+TEST(OfficerFileTest, ACharacterTheFileCannotHoldIsReported) {
+  const std::vector<RecordBytes> records = DemoSlots();
+  QList<QStringList> rows = OfficerTableRows({{kSlot, records[kSlot - 1]}});
+  rows[1][ColumnIndex(rows, QStringLiteral("名"))] = QStringLiteral("𠮷");
+  const OfficerFileRead read = ReadOfficerFile(WriteCsv(rows), records[0]);
+  EXPECT_TRUE(read.fileError.isEmpty());
+  EXPECT_EQ(OfficerFileReport(read),
+            (QStringList{
+                QStringLiteral("受け付けない値 : 1件"),
+                QStringLiteral("  2行目 「名」 \"𠮷\" : "
+                               "「名」の「𠮷」(U+20BB7)は全角のシフトJIS文字に変換できません")}));
+}
+
+// A cell of a million characters: the report shows its start and its length.
+TEST(OfficerFileTest, TheReportShowsOnlyTheStartOfAnOverLongCell) {
+  const std::vector<RecordBytes> records = DemoSlots();
+  QList<QStringList> rows = OfficerTableRows({{kSlot, records[kSlot - 1]}});
+  const QString huge(1'000'000, QChar(u'山'));
+  rows[1][ColumnIndex(rows, QStringLiteral("姓"))] = huge;
+  const OfficerFileRead read = ReadOfficerFile(WriteCsv(rows), records[0]);
+  ASSERT_TRUE(read.fileError.isEmpty());
+  EXPECT_EQ(
+      OfficerFileReport(read),
+      (QStringList{
+          QStringLiteral("入力の決まりで直した値 : 1件"),
+          QStringLiteral("  2行目 「姓」 \"%1…(全1000000文字)\" → \"山山\"").arg(huge.left(40))}));
 }
 
 }  // namespace

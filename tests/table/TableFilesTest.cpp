@@ -2,6 +2,7 @@
 // exported and imported, a spreadsheet's edit of one column, and writes that
 // must not happen or fail half-way.
 
+#include "ConfigFixture.h"
 #include "TableFixture.h"
 #include "TestFiles.h"
 #include "datafile/DataFile.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -279,6 +282,91 @@ TEST_F(TableFilesTest, AnExportOverTheDataFileOrItsBackupIsRefused) {
     EXPECT_EQ(ReadBytes(backupPath), backup) << c.table.toStdString();
   }
   EXPECT_EQ(ExportTable(dataPath, {}, tablePath, failures), 0);  // beside them
+}
+
+// The program's own files, under any letter case: a table at such a name
+// would replace them, or be taken for them. Nothing is written or made.
+TEST_F(TableFilesTest, AnExportOverTheProgramsOwnFilesUnderAnyLetterCaseIsRefused) {
+  const QString config = dir.filePath(QStringLiteral("San11.ini"));
+  const QString names = dir.filePath(QStringLiteral("OfficerNames.txt"));
+  const std::vector<OwnFile> configFiles{
+      {config, QStringLiteral("設定ファイル"),
+       QStringLiteral("データフォルダと名前ファイルの設定")},
+      {names, QStringLiteral("名前ファイル"), QStringLiteral("武将の名前の一覧")}};
+  const QString linkToAVariant = dir.filePath(QStringLiteral("variant-link.csv"));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("data/MakeData.S11")), linkToAVariant));
+  const QByteArray configBytes = ReadBytes(config);
+  const QByteArray nameBytes = ReadBytes(names);
+  const QStringList before = QDir(dir.filePath(QStringLiteral("data"))).entryList(QDir::Files);
+
+  struct Case {
+    QString table;
+    QString message;
+  };
+  const QString tail =
+      QStringLiteral("書き出しませんでした。別のファイル名を指定してください(x_x)");
+  const auto taken = [&](const char* table, const char* what) {
+    return QStringLiteral("%1は%2の名前です。この名前の表は%2と取り違えられるため、")
+               .arg(QString::fromUtf8(table), QString::fromUtf8(what)) +
+           tail;
+  };
+  const Case cases[] = {
+      {dir.filePath(QStringLiteral("data/MAKEDATA.S11")), taken("MAKEDATA.S11", "データファイル")},
+      {dir.filePath(QStringLiteral("data/backup_makedata.S11")),
+       taken("backup_makedata.S11", "バックアップファイル")},
+      {linkToAVariant, taken("variant-link.csv", "データファイル")},
+      {config, QStringLiteral("San11.iniは設定ファイルです。表で上書きするとデータフォルダと"
+                              "名前ファイルの設定が失われるため、") +
+                   tail},
+      {dir.filePath(QStringLiteral("SAN11.INI")), taken("SAN11.INI", "設定ファイル")},
+      {names, QStringLiteral("OfficerNames.txtは名前ファイルです。表で上書きすると武将の名前の"
+                             "一覧が失われるため、") +
+                  tail},
+      {dir.filePath(QStringLiteral("officernames.TXT")), taken("officernames.TXT", "名前ファイル")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table.toStdString());
+    failures = {};
+    EXPECT_EQ(ExportTable(dataPath, {}, c.table, failures, configFiles), -1);
+    EXPECT_EQ(failures.LastErrorMessage, c.message);
+    EXPECT_EQ(ReadBytes(dataPath), original);
+    EXPECT_EQ(ReadBytes(config), configBytes);
+    EXPECT_EQ(ReadBytes(names), nameBytes);
+    EXPECT_FALSE(QFileInfo::exists(c.table) && c.table != config && c.table != names);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("data"))).entryList(QDir::Files), before);
+  }
+  failures = {};
+  EXPECT_EQ(ExportTable(dataPath, {}, tablePath, failures, configFiles), 0);  // beside them
+}
+
+// A file the user may not write is not replaced, unless the user agreed to.
+TEST_F(TableFilesTest, AReadOnlyTargetIsReplacedOnlyWhenTheUserAgreed) {
+  const QByteArray old("an old table\r\n");
+  ASSERT_TRUE(WriteBytes(tablePath, old));
+  testing::OpenToOthers(dir.path());
+  testing::OpenToOthers(dir.filePath(QStringLiteral("data")));
+  testing::SetPermissions(dataPath, testing::kReadOnlyForAll | QFile::WriteOwner);
+  // The user's own read-only file, in a folder the user may write to.
+  testing::SetPermissions(dir.path(), QFile::Permissions(0x7777));
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(QFile::encodeName(tablePath).constData(), 65534, ::getegid()), 0);
+  }
+  testing::SetPermissions(tablePath, testing::kReadOnlyForAll);
+  {
+    testing::AsOrdinaryUser ordinary;
+    EXPECT_EQ(ExportTable(dataPath, {}, tablePath, failures), -1);
+  }
+  EXPECT_EQ(failures.LastErrorMessage,
+            QStringLiteral("officers.csvは書き込みが許可されていないファイルのため、"
+                           "書き出しませんでした(x_x)"));
+  EXPECT_EQ(ReadBytes(tablePath), old);
+  {
+    testing::AsOrdinaryUser ordinary;
+    EXPECT_EQ(ExportTable(dataPath, {}, tablePath, failures, {}, ReadOnlyTarget::Replace), 0);
+  }
+  EXPECT_TRUE(ReadBytes(tablePath).startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(QFileInfo(tablePath).permissions() & 0x7077, testing::kReadOnlyForAll);
+  EXPECT_EQ(ReadBytes(dataPath), original);
 }
 
 TEST_F(TableFilesTest, FilesThatCannotBeUsedAreRefusedWithTheirReason) {
