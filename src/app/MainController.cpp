@@ -3,6 +3,7 @@
 #include "app/OfficerListMenu.h"
 #include "app/ProgramFiles.h"
 #include "app/SaveLog.h"
+#include "app/SlotWrites.h"
 #include "app/TimeCount.h"
 #include "app/frmMain.h"
 #include "datafile/RecordLayout.h"
@@ -55,6 +56,14 @@ class WatchingPrompts final : public UserPrompts {
   int PickFromList(const QString& title, const QString& label, const QStringList& entries,
                    int current) override {
     return inner_.PickFromList(title, label, entries, current);
+  }
+  ChangedSlotAnswer AskChangedSlot(const QString& title, const QString& text,
+                                   const QStringList& lines) override {
+    return inner_.AskChangedSlot(title, text, lines);
+  }
+  std::optional<HistoryChoice> ShowHistory(const QString& title, const QStringList& shownSlot,
+                                           const QStringList& all) override {
+    return inner_.ShowHistory(title, shownSlot, all);
   }
 
   int errorBoxes = 0;
@@ -207,7 +216,24 @@ void MainController::Command1_Click() {
       log_->ShowLastError();
       return;
     }
-    if (WriteOfficerRecord(state_, int16_t(row + 1)) != 0) {
+    QStringList notices;
+    const AskedWrite asked = WriteAsking(
+        *prompts_, form_.windowTitle(),
+        [&](bool overwrite, WriteOutcome& outcome) {
+          return WriteOfficerRecord(state_, int16_t(row + 1), overwrite, &outcome);
+        },
+        notices);
+    if (!notices.isEmpty()) log_->Append(notices);
+    if (asked == AskedWrite::Reload) {
+      lstBusyo_Click(row);
+      log_->Append(QStringLiteral("%1番目の枠を読み込み直しました。保存はしていません").arg(row + 1));
+      return;
+    }
+    if (asked == AskedWrite::Cancelled) {
+      log_->Append(QStringLiteral("保存をやめました。データファイルは変わっていません"));
+      return;
+    }
+    if (asked != AskedWrite::Written) {
       log_->ShowLastError();
       return;
     }

@@ -12,7 +12,7 @@ namespace karuvel::testing {
 class ScriptedPrompts : public UserPrompts {
  public:
   struct Shown {
-    QString kind;  // "error", "question", "open", "table-file", "report" or "pick"
+    QString kind;  // "error", "question", "open", "table-file", "report", "pick", "changed" or "history"
     QString title;
     QString text;  // the message; "open": the filter; "table-file": the suggested name;
                    // "report": the question; "pick": the label
@@ -80,6 +80,27 @@ class ScriptedPrompts : public UserPrompts {
     pickLists.append(entries);
     pickCurrents.append(current);
     return Next(pickAnswers, -1);
+  }
+
+  // Answers to a slot changed on disk (none left: cancel), and the
+  // history's choices (none left: closed).
+  std::deque<ChangedSlotAnswer> changedSlotAnswers;
+  std::deque<std::optional<HistoryChoice>> historyAnswers;
+  QList<QStringList> changedSlotLines;
+  QList<QStringList> historyLists;  // the shown slot's entries, then all, for each time
+
+  ChangedSlotAnswer AskChangedSlot(const QString& title, const QString& text,
+                                   const QStringList& lines) override {
+    shown.append({QStringLiteral("changed"), title, text, {}});
+    changedSlotLines.append(lines);
+    return Next(changedSlotAnswers, ChangedSlotAnswer::Cancel);
+  }
+  std::optional<HistoryChoice> ShowHistory(const QString& title, const QStringList& shownSlot,
+                                           const QStringList& all) override {
+    shown.append({QStringLiteral("history"), title, {}, {}});
+    historyLists.append(shownSlot);
+    historyLists.append(all);
+    return Next(historyAnswers, std::optional<HistoryChoice>());
   }
 
   template <class T>
