@@ -88,7 +88,8 @@ int RunWindow(int argc, char** argv) {
   return app.exec();
 }
 
-// --export-csv and --import-csv need no display and show no window.
+// --export-csv, --import-csv, --history and --undo need no display and show
+// no window.
 int RunTable(const CommandLine& command, int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QString folderError;
@@ -121,6 +122,8 @@ int RunKaruvel(int argc, char** argv) {
       return kCommandLineExitStatus;
     case CommandLine::Action::ExportTable:
     case CommandLine::Action::ImportTable:
+    case CommandLine::Action::History:
+    case CommandLine::Action::Undo:
       return RunTable(command, argc, argv);
     case CommandLine::Action::OpenWindow:
       break;

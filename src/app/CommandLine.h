@@ -22,12 +22,15 @@ struct CommandLine {
     Refuse,      // write `text`, one line, to stderr and exit kCommandLineExitStatus
     ExportTable,  // --export-csv: the officers to `tableFile`, no window
     ImportTable,  // --import-csv: `tableFile` into the data file, no window
+    History,      // --history: the journal's entries (of `historySlot`), no window
+    Undo,         // --undo: takes the newest journalled write back, no window
   };
   Action action = Action::OpenWindow;
   QString text;
   QString tableFile;
   QString dataFolder;  // --data-folder; empty: the one San11.ini names
   bool dryRun = false;
+  int historySlot = 0;  // --slot; 0: every slot
   // Qt's -platform option was given: the user chose the platform plugin.
   bool platformGiven = false;
 };

@@ -1,5 +1,6 @@
 #include "app/MainController.h"
 
+#include "app/HistoryCommands.h"
 #include "app/OfficerListMenu.h"
 #include "app/ProgramFiles.h"
 #include "app/SaveLog.h"
@@ -94,6 +95,8 @@ MainController::MainController(frmMain& form, ProgramState& state, UserPrompts& 
   connect(&form_, &frmMain::functionKeyReleased, this, &MainController::Form_KeyUp);
   table_ = std::make_unique<OfficerListMenu>(form_, state_, prompts_, *log_, *editor_,
                                              [this] { Command4_Click(); });
+  history_ = std::make_unique<HistoryCommands>(form_, state_, prompts_, *log_, *table_->menu(),
+                                               [this] { Command4_Click(); });
 }
 
 MainController::~MainController() = default;

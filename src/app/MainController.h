@@ -14,6 +14,7 @@
 namespace karuvel {
 
 class frmMain;
+class HistoryCommands;
 class MessageLog;
 class OfficerEditor;
 class OfficerListMenu;
@@ -66,6 +67,7 @@ class MainController : public QObject {
   std::unique_ptr<MessageLog> log_;
   std::unique_ptr<OfficerEditor> editor_;
   std::unique_ptr<OfficerListMenu> table_;
+  std::unique_ptr<HistoryCommands> history_;
   bool listsRebuilding_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include "datafile/RecordLayout.h"
 #include "table/OfficerTable.h"
 
+#include <QDateTime>
+
 namespace karuvel {
 
 namespace {
@@ -66,6 +68,45 @@ QString ChangedFieldNames(const RecordBytes& before, const RecordBytes& after) {
 
 QString SlotOfficerName(const RecordBytes& record) {
   return IsUsedRecord(record) ? FamilyName(record) + GivenName(record) : QStringLiteral("(空き)");
+}
+
+namespace {
+
+QString NameOfChange(const JournalSlot& slot) {
+  return SlotOfficerName(IsUsedRecord(slot.after) ? slot.after : slot.before);
+}
+
+}  // namespace
+
+QString EntryTitle(const JournalEntry& entry) {
+  if (entry.written.size() == 1) {
+    return QStringLiteral("%1 (%2番目の枠 %3)")
+        .arg(entry.command)
+        .arg(entry.written.front().slot)
+        .arg(NameOfChange(entry.written.front()));
+  }
+  return QStringLiteral("%1 (%2枠)").arg(entry.command).arg(entry.written.size());
+}
+
+std::vector<HistoryRow> HistoryRows(const std::vector<JournalEntry>& entries, int slot) {
+  std::vector<HistoryRow> rows;
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    if (entry->mark != JournalMark::Applied) continue;
+    const QString time = QDateTime::fromMSecsSinceEpoch(entry->timeMs)
+                             .toLocalTime()
+                             .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (const JournalSlot& change : entry->written) {
+      if (slot != 0 && change.slot != slot) continue;
+      QStringList fields = FieldChangeLines(change.before, change.after);
+      if (fields.isEmpty()) fields.append(QStringLiteral("変更なし"));
+      rows.push_back({entry->sequence, change.slot,
+                      QStringLiteral("%1  %2  %3番目の枠  %4  %5")
+                          .arg(time, entry->command)
+                          .arg(change.slot)
+                          .arg(NameOfChange(change), fields.join(QStringLiteral("、")))});
+    }
+  }
+  return rows;
 }
 
 }  // namespace karuvel

@@ -4,6 +4,7 @@
 // question before a slot changed on disk is overwritten.
 
 #include "datafile/FileFormat.h"
+#include "journal/Journal.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,5 +22,20 @@ QString ChangedFieldNames(const RecordBytes& before, const RecordBytes& after);
 
 // 姓 + 名 of a used slot, or "(空き)".
 QString SlotOfficerName(const RecordBytes& record);
+
+// An entry in a few words: "保存 (3番目の枠 山田太郎)", "表の読み込み (20枠)".
+QString EntryTitle(const JournalEntry& entry);
+
+// One line of the history: an entry's change of one slot, "2026-12-25
+// 06:13:26  保存  3番目の枠  山田太郎  統率 30→80、武力 50→60".
+struct HistoryRow {
+  uint64_t sequence = 0;
+  int slot = 0;
+  QString text;
+};
+
+// The applied entries' lines, newest first: for slot `slot` only, or for
+// every slot when it is 0.
+std::vector<HistoryRow> HistoryRows(const std::vector<JournalEntry>& entries, int slot);
 
 }  // namespace karuvel
