@@ -1,5 +1,6 @@
 #include "app/MainController.h"
 
+#include "app/DataFileWatch.h"
 #include "app/HistoryCommands.h"
 #include "app/OfficerListMenu.h"
 #include "app/ProgramFiles.h"
@@ -97,6 +98,9 @@ MainController::MainController(frmMain& form, ProgramState& state, UserPrompts& 
                                              [this] { Command4_Click(); });
   history_ = std::make_unique<HistoryCommands>(form_, state_, prompts_, *log_, *table_->menu(),
                                                [this] { Command4_Click(); });
+  watch_ = std::make_unique<DataFileWatch>(
+      [this] { return FindDataFile(state_.DataFolder).value_or(QString()); },
+      [this] { return JournalFolderOf(state_); }, *log_);
 }
 
 MainController::~MainController() = default;
@@ -121,6 +125,7 @@ MainController::StartupResult MainController::Form_Load() {
   }
   if (!failed) {
     log_->FlushNotices();
+    watch_->Settle();
     result.ok = true;
     return result;
   }
@@ -267,6 +272,7 @@ void MainController::Command4_Click() {
       return;
     }
     log_->FlushNotices();
+    watch_->Settle();
     // With no line selected, line 0 is read so that the record buffer and the
     // selection agree again.
     if (row < 0 || row >= form_.lstBusyo->count()) row = 0;

@@ -14,6 +14,7 @@
 namespace karuvel {
 
 class frmMain;
+class DataFileWatch;
 class HistoryCommands;
 class MessageLog;
 class OfficerEditor;
@@ -68,6 +69,7 @@ class MainController : public QObject {
   std::unique_ptr<OfficerEditor> editor_;
   std::unique_ptr<OfficerListMenu> table_;
   std::unique_ptr<HistoryCommands> history_;
+  std::unique_ptr<DataFileWatch> watch_;
   bool listsRebuilding_ = false;
 };
 
