@@ -270,21 +270,27 @@ void SettleNewest(const QString& path, JournalContents& journal,
 // found from the end. nullopt when that does not read; the whole journal
 // is read then.
 std::optional<JournalContents> ReadHeaderAndNewest(const QString& path, int64_t length) {
-  const std::optional<QByteArray> head = ReadFileRange(path, 0, 64 + kLongestPath, nullptr);
+  const std::optional<QByteArray> head = ReadFileRange(path, 0, 64 + 1024, nullptr);
   JournalContents journal;
   qsizetype headerEnd = 0;
   if (!head || !ParseHeader(*head, journal, &headerEnd, nullptr)) return std::nullopt;
   journal.wholeLength = length;
   if (length == headerEnd) return journal;
   if (length < headerEnd + kFrameHead + kFrameTrailer) return std::nullopt;
-  const std::optional<QByteArray> trailer =
-      ReadFileRange(path, length - kFrameTrailer, kFrameTrailer, nullptr);
-  if (!trailer || trailer->size() != kFrameTrailer) return std::nullopt;
-  const uint32_t payloadLength = qFromLittleEndian<uint32_t>(trailer->constData() + 4);
+  // A save's frame is within the last few kilobytes; a longer one is read
+  // again whole.
+  const int64_t tailLength = std::min<int64_t>(length - headerEnd, 4096);
+  std::optional<QByteArray> frame = ReadFileRange(path, length - tailLength, tailLength, nullptr);
+  if (!frame || frame->size() != tailLength) return std::nullopt;
+  const uint32_t payloadLength =
+      qFromLittleEndian<uint32_t>(frame->constData() + tailLength - kFrameTrailer + 4);
   const int64_t frameLength = int64_t(kFrameHead) + payloadLength + kFrameTrailer;
   if (payloadLength > kLongestPayload || length - frameLength < headerEnd) return std::nullopt;
-  const std::optional<QByteArray> frame =
-      ReadFileRange(path, length - frameLength, frameLength, nullptr);
+  if (frameLength <= tailLength) {
+    *frame = frame->right(frameLength);
+  } else {
+    frame = ReadFileRange(path, length - frameLength, frameLength, nullptr);
+  }
   JournalEntry newest;
   qsizetype read = 0;
   if (!frame || !ReadFrame(*frame, newest, &read) || read != frameLength) return std::nullopt;
@@ -294,16 +300,17 @@ std::optional<JournalContents> ReadHeaderAndNewest(const QString& path, int64_t 
   return journal;
 }
 
-// Keeps the newest entries within nine tenths of both limits, counting
-// room for one more of `nextFrame` bytes.
+// Keeps the newest entries within three quarters of both limits, counting
+// room for one more of `nextFrame` bytes, so that a journal at its bound is
+// compacted once in 250 saves, not at every one.
 bool Compact(const QString& path, const FileIdentity& identity, JournalContents& journal,
              int64_t nextFrame, QString* error) {
   std::vector<QByteArray> frames;
   frames.reserve(journal.entries.size());
   for (const JournalEntry& entry : journal.entries) frames.push_back(JournalFrameBytes(entry));
   for (size_t i = 0; i < frames.size(); ++i) frames[i].back() = char(journal.entries[i].mark);
-  const int64_t byteRoom = kJournalByteLimit * 9 / 10 - nextFrame;
-  const size_t entryRoom = size_t(kJournalEntryLimit * 9 / 10 - 1);
+  const int64_t byteRoom = kJournalByteLimit * 3 / 4 - nextFrame;
+  const size_t entryRoom = size_t(kJournalEntryLimit * 3 / 4 - 1);
   int64_t total = 0;
   size_t keep = 0;
   while (keep < frames.size() && keep < entryRoom &&
@@ -447,7 +454,9 @@ int16_t AppendJournalEntry(const QString& folder, const FileIdentity& identity,
                            const std::vector<RecordBytes>& disk, JournalEntry& entry,
                            JournalAppend& append, QStringList& notices, FailureState& failures) {
   QString error;
-  if (!MakeFolderPath(folder, &error)) return JournalFailed(failures, error), int16_t(-1);
+  if (!QFileInfo(folder).isDir() && !MakeFolderPath(folder, &error)) {
+    return JournalFailed(failures, error), int16_t(-1);
+  }
   append.path = JournalPathOf(folder, identity.realPath);
   JournalContents journal;
   std::optional<Opened> opened;

@@ -27,7 +27,7 @@
 namespace karuvel {
 
 // The journal keeps the newest entries within both limits; compaction cuts
-// it to nine tenths of them, so that it is not rewritten at every save.
+// it to three quarters of them, so that it is not rewritten at every save.
 constexpr int kJournalEntryLimit = 1000;
 constexpr int64_t kJournalByteLimit = int64_t(16) * 1024 * 1024;
 

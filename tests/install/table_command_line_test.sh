@@ -93,5 +93,31 @@ holds err "MakeData.s11が見つかりません"
 run "--dry-run alone" 2 --dry-run
 cmp -s "$data" "$work/before-errors.s11" || fail "a refused command changed the data file"
 
+# The journal of the two imports: the history, then undo in turn; an undo
+# over a slot that another program changed is refused and writes nothing.
+run "history" 0 --history
+holds out "表の読み込み  4番目の枠  高橋健  武力 "
+holds out "表の読み込み  3番目の枠  山田太郎  統率 "
+[ "$(head -n 1 "$work/out" | grep -c '4番目の枠')" -eq 1 ] || fail "the newest entry is not first"
+run "history of slot 3" 0 --history --slot 3
+[ "$(wc -l <"$work/out")" -eq 1 ] || fail "not one line for slot 3"
+run "--slot out of range" 2 --history --slot 151
+run "undo the second import" 0 --undo
+holds out "元に戻しました : 表の読み込み (4番目の枠 高橋健)"
+cmp -s "$data" "$work/after-one.s11" || fail "undo did not restore the bytes before the second import"
+cp "$data" "$work/changed.s11"
+printf '\x07' | dd of="$work/changed.s11" bs=1 seek=$((leadership_of_slot3 - 1)) conv=notrunc 2>/dev/null
+cp "$work/changed.s11" "$data"
+run "undo over a changed slot" 1 --undo
+holds err "元に戻しませんでした"
+holds err "3番目の枠 (山田太郎) : 統率 99→7"
+cmp -s "$data" "$work/changed.s11" || fail "a refused undo changed the data file"
+cp "$work/after-one.s11" "$data"
+run "undo the first import" 0 --undo
+cmp -s "$data" "$work/original.s11" || fail "undo did not restore the original bytes"
+run "nothing left to undo" 1 --undo
+holds err "元に戻せる変更がありません"
+[ -d "$work/journal" ] && [ ! -e "$work/data/journal" ] || fail "the journal is not beside the program"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "all cases passed"

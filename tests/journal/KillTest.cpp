@@ -86,7 +86,23 @@ TEST(KillTest, AKillAtAnyMomentLeavesTheFileAndTheJournalAgreeing) {
       }
     }
     const QByteArray now = ReadBytes(dataPath);
-    ASSERT_EQ(now, replay);
+    if (now != replay) {
+      std::string where;
+      for (int n = 1; n <= kSlotCount; ++n) {
+        if (SlotOf(now, n) != SlotOf(replay, n)) where += " " + std::to_string(n);
+      }
+      const JournalEntry& newest = journal.entries.back();
+      std::string states;
+      for (const JournalSlot& slot : newest.written) {
+        states += " " + std::to_string(slot.slot) +
+                 (SlotOf(now, slot.slot) == slot.after    ? "=after"
+                  : SlotOf(now, slot.slot) == slot.before ? "=before"
+                                                          : "=neither");
+      }
+      FAIL() << "slots differing:" << where << "; newest entry " << newest.sequence << " mark "
+             << char(newest.mark) << " kind " << int(newest.kind) << ":" << states
+             << "; verified " << verified;
+    }
     if (!journal.entries.empty() && journal.entries.back().sequence > verified) ++killedWithEntries;
 
     // After the restart, an undo restores exactly the bytes before.
