@@ -2,7 +2,8 @@
 // the entry appended and flushed, the mark) in processor time, over a
 // journal already near its bound, with the flushes they add counted; and
 // the undo of an import of all 150 slots on the disk: the journal read,
-// the plan, the check and the write with its flushes.
+// the plan, the check and the write with its flushes, below the journal's
+// bound and at it (a reference figure: there compaction rewrites it).
 //
 // Folders: KARUVEL_BENCH_DISK_DIR (default /tmp).
 
@@ -109,9 +110,11 @@ void SaveJournalSteps(benchmark::State& st) {
   ReportIterationTimes(st, std::move(seconds), kJournalCpuTargetMs);
 }
 
-// An import of all 150 slots, then its undo, timed, on a journal that
-// grows with every round.
-void UndoOfAnImport(benchmark::State& st) {
+// The import of all 150 slots into a file whose journal holds 60 such
+// imports already (13.6 MiB, below its bound), then the undo of it, timed.
+// The file and the journal are put back before each round. Compaction at
+// the bound is timed by UndoAtTheBound below.
+void UndoOfAnImport(benchmark::State& st, bool atTheBound) {
   QTemporaryDir dir(QDir(DiskFolder()).filePath(QStringLiteral("karuvel-bench-XXXXXX")));
   const QString dataPath = dir.filePath(kDataFileName);
   const QString folder = dir.filePath(QStringLiteral("state"));
@@ -120,9 +123,8 @@ void UndoOfAnImport(benchmark::State& st) {
     st.SkipWithError("no data file");
     return;
   }
-  std::vector<double> seconds;
   int value = 0;
-  for (auto _ : st) {
+  const auto import = [&] {
     FailureState failures;
     std::vector<RecordBytes> disk;
     ReadAllSlots(dataPath, disk, failures);
@@ -136,10 +138,24 @@ void UndoOfAnImport(benchmark::State& st) {
     request.command = QStringLiteral("表の読み込み");
     request.journalFolder = folder;
     WriteOutcome outcome;
-    if (WriteSlotImages(dataPath, images, request, failures, outcome) != 0) {
+    return WriteSlotImages(dataPath, images, request, failures, outcome) == 0;
+  };
+  for (int i = 0; i < 60; ++i) import();
+  const QString journalPath = JournalPathOf(folder, QFileInfo(dataPath).canonicalFilePath());
+  const QByteArray journalBefore = ReadWholeFile(journalPath, &error).value_or(QByteArray());
+  const QByteArray dataBefore = ReadWholeFile(dataPath, &error).value_or(QByteArray());
+  std::vector<double> seconds;
+  for (auto _ : st) {
+    if (!atTheBound && (!ReplaceFileContents(journalPath, journalBefore, &error) ||
+                        !WriteFileAt(dataPath, 0, dataBefore, &error))) {
+      st.SkipWithError("the journal was not put back");
+      break;
+    }
+    if (!import()) {
       st.SkipWithError("the import failed");
       break;
     }
+    FailureState failures;
     const auto start = std::chrono::steady_clock::now();
     PreparedStep prepared;
     const bool ok =
@@ -154,10 +170,8 @@ void UndoOfAnImport(benchmark::State& st) {
     st.SetIterationTime(elapsed);
     seconds.push_back(elapsed);
   }
-  st.counters["journal_mib"] =
-      double(QFileInfo(JournalPathOf(folder, QFileInfo(dataPath).canonicalFilePath())).size()) /
-      (1024.0 * 1024.0);
-  ReportIterationTimes(st, std::move(seconds), kUndoTargetMs);
+  st.counters["journal_mib"] = double(QFileInfo(journalPath).size()) / (1024.0 * 1024.0);
+  ReportIterationTimes(st, std::move(seconds), atTheBound ? 0 : kUndoTargetMs);
 }
 
 }  // namespace
@@ -169,7 +183,14 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1000);
-  benchmark::RegisterBenchmark("UndoOfA150SlotImport/disk", karuvel::bench::UndoOfAnImport)
+  benchmark::RegisterBenchmark("UndoOfA150SlotImport/disk",
+                               [](benchmark::State& st) { karuvel::bench::UndoOfAnImport(st, false); })
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(100);
+  // The journal kept at its bound: one undo in about nine compacts it.
+  benchmark::RegisterBenchmark("UndoAtTheBound/disk",
+                               [](benchmark::State& st) { karuvel::bench::UndoOfAnImport(st, true); })
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(100);

@@ -36,8 +36,19 @@ int16_t PrepareHistoryStep(const QString& folder, const QString& dataPath, StepK
                            FailureState& failures) {
   prepared = {};
   prepared.kind = kind;
+  // Only the entry taken back needs its bytes: a journal near its bound
+  // holds 16 MiB of them.
   JournalContents journal;
-  if (ReadJournal(folder, dataPath, journal, prepared.notices, failures) != 0) return -1;
+  if (ReadJournal(folder, dataPath, journal, prepared.notices, failures, false) != 0) return -1;
+  const auto load = [&](uint64_t sequence) {
+    JournalEntry* entry = const_cast<JournalEntry*>(EntryOfSequence(journal.entries, sequence));
+    return !entry || LoadJournalSlots(folder, dataPath, *entry, failures) == 0;
+  };
+  const UndoStacks stacks = UndoStacksOf(journal.entries);
+  const bool loaded = kind == StepKind::Undo    ? stacks.undo.empty() || load(stacks.undo.back())
+                      : kind == StepKind::Redo ? stacks.redo.empty() || load(stacks.redo.back())
+                                               : load(restoreSequence);
+  if (!loaded) return -1;
   switch (kind) {
     case StepKind::Undo:
       prepared.step = PlanUndo(journal, folder);

@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
@@ -92,7 +93,7 @@ QByteArray Payload(const JournalEntry& entry) {
   return out;
 }
 
-bool ReadPayload(QByteArrayView payload, JournalEntry& entry) {
+bool ReadPayload(QByteArrayView payload, JournalEntry& entry, bool slotBytes) {
   Reader in(payload);
   uint8_t kind = 0;
   uint16_t commandLength = 0;
@@ -117,6 +118,7 @@ bool ReadPayload(QByteArrayView payload, JournalEntry& entry) {
     in.Take(kRecordSize, after);
     if (number < 1 || number > kSlotCount) return false;
     slot.slot = number;
+    if (!slotBytes) continue;
     std::memcpy(slot.before.data(), before.data(), kRecordSize);
     std::memcpy(slot.after.data(), after.data(), kRecordSize);
   }
@@ -130,7 +132,8 @@ bool IsMark(char c) {
 
 // The frame at the start of `bytes`: its length in *frameLength, or 0 when
 // it is cut short; false when it is no frame.
-bool ReadFrame(QByteArrayView bytes, JournalEntry& entry, qsizetype* frameLength) {
+bool ReadFrame(QByteArrayView bytes, JournalEntry& entry, qsizetype* frameLength,
+               bool slotBytes = true) {
   *frameLength = 0;
   Reader in(bytes);
   QByteArrayView magic;
@@ -148,7 +151,7 @@ bool ReadFrame(QByteArrayView bytes, JournalEntry& entry, qsizetype* frameLength
     return true;
   }
   if (lengthAgain != length || checksum != Crc32(payload) || !IsMark(char(mark))) return false;
-  if (!ReadPayload(payload, entry)) return false;
+  if (!ReadPayload(payload, entry, slotBytes)) return false;
   entry.mark = JournalMark(mark);
   *frameLength = in.At();
   return true;
@@ -217,10 +220,72 @@ bool HoldsAfter(const JournalEntry& entry, const std::vector<RecordBytes>& disk)
 
 enum class Opened { Missing, Usable, SetAside };
 
+// Reads the entries' numbers, kinds, targets and marks frame by frame
+// without their slots' bytes, which are most of a journal: the newest
+// frame is read whole and checked. False when anything does not read as a
+// whole journal; the whole file is read then.
+bool SkimJournal(const QString& path, int64_t length, JournalContents& journal) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = file.read(64 + 1024);
+  qsizetype at = 0;
+  if (!ParseHeader(head, journal, &at, nullptr)) return false;
+  constexpr qsizetype kFixedPayload = 8 + 8 + 1 + 8 + 8 + 2;
+  uint64_t expected = journal.firstSequence;
+  while (at < length) {
+    if (!file.seek(at)) return false;
+    const QByteArray start = file.read(kFrameHead + kFixedPayload);
+    if (start.size() != kFrameHead + kFixedPayload ||
+        std::memcmp(start.constData(), kFrameMagic, 4) != 0) {
+      return false;
+    }
+    const uint32_t payloadLength = qFromLittleEndian<uint32_t>(start.constData() + 4);
+    const int64_t frameLength = int64_t(kFrameHead) + payloadLength + kFrameTrailer;
+    if (payloadLength > kLongestPayload || at + frameLength > length) return false;
+    if (!file.seek(at + frameLength - kFrameTrailer)) return false;
+    const QByteArray trailer = file.read(kFrameTrailer);
+    if (trailer.size() != kFrameTrailer ||
+        qFromLittleEndian<uint32_t>(trailer.constData() + 4) != payloadLength ||
+        !IsMark(trailer.back())) {
+      return false;
+    }
+    JournalEntry entry;
+    entry.frameOffset = at;
+    Reader in(QByteArrayView(start).sliced(kFrameHead));
+    uint8_t kind = 0;
+    in.Take(entry.sequence);
+    in.Take(entry.timeMs);
+    in.Take(kind);
+    in.Take(entry.target);
+    in.Take(entry.fileSize);
+    if (entry.sequence != expected || kind < uint8_t(JournalKind::Write) ||
+        kind > uint8_t(JournalKind::Redo)) {
+      return false;
+    }
+    entry.kind = JournalKind(kind);
+    entry.mark = JournalMark(trailer.back());
+    journal.entries.push_back(std::move(entry));
+    ++expected;
+    at += frameLength;
+  }
+  journal.wholeLength = at;
+  if (journal.entries.empty()) return true;
+  JournalEntry& newest = journal.entries.back();
+  if (!file.seek(newest.frameOffset)) return false;
+  const QByteArray frame = file.read(at - newest.frameOffset);
+  JournalEntry whole;
+  qsizetype read = 0;
+  if (!ReadFrame(frame, whole, &read) || read != frame.size()) return false;
+  whole.frameOffset = newest.frameOffset;
+  newest = std::move(whole);
+  return true;
+}
+
 // Reads the journal at `path` for the data file `identity`: Missing, Usable
 // (with `journal` filled and a torn tail cut off), or SetAside.
 std::optional<Opened> OpenJournal(const QString& path, const FileIdentity& identity,
-                                  JournalContents& journal, QStringList& notices, QString* error) {
+                                  JournalContents& journal, QStringList& notices, QString* error,
+                                  bool slotBytes = true) {
   if (!QFileInfo::exists(path)) return Opened::Missing;
   QString readError;
   const std::optional<int64_t> length = FileLength(path, &readError);
@@ -228,15 +293,19 @@ std::optional<Opened> OpenJournal(const QString& path, const FileIdentity& ident
     if (!SetAside(path, QStringLiteral("大きすぎます"), notices, error)) return std::nullopt;
     return Opened::SetAside;
   }
-  std::optional<QByteArray> bytes = ReadWholeFile(path, &readError);
-  if (!bytes) {
-    if (error) *error = readError;
-    return std::nullopt;
-  }
-  QString problem;
-  if (!ParseJournal(*bytes, journal, &problem)) {
-    if (!SetAside(path, problem, notices, error)) return std::nullopt;
-    return Opened::SetAside;
+  std::optional<QByteArray> bytes;
+  if (slotBytes || !length || !SkimJournal(path, *length, journal)) {
+    journal = {};
+    bytes = ReadWholeFile(path, &readError);
+    if (!bytes) {
+      if (error) *error = readError;
+      return std::nullopt;
+    }
+    QString problem;
+    if (!ParseJournal(*bytes, journal, &problem, slotBytes)) {
+      if (!SetAside(path, problem, notices, error)) return std::nullopt;
+      return Opened::SetAside;
+    }
   }
   if (journal.realPath != identity.realPath || journal.device != identity.device ||
       journal.inode != identity.inode) {
@@ -246,7 +315,7 @@ std::optional<Opened> OpenJournal(const QString& path, const FileIdentity& ident
     }
     return Opened::SetAside;
   }
-  if (journal.wholeLength < bytes->size() &&
+  if (bytes && journal.wholeLength < bytes->size() &&
       !TruncateFile(path, journal.wholeLength, error)) {
     return std::nullopt;
   }
@@ -352,7 +421,8 @@ QByteArray JournalFrameBytes(const JournalEntry& entry) {
   return out;
 }
 
-bool ParseJournal(QByteArrayView bytes, JournalContents& journal, QString* problem) {
+bool ParseJournal(QByteArrayView bytes, JournalContents& journal, QString* problem,
+                  bool slotBytes) {
   journal = {};
   const auto refuse = [problem](const QString& why) {
     if (problem) *problem = why;
@@ -363,8 +433,9 @@ bool ParseJournal(QByteArrayView bytes, JournalContents& journal, QString* probl
   uint64_t expected = journal.firstSequence;
   while (at < bytes.size()) {
     JournalEntry entry;
+    entry.frameOffset = at;
     qsizetype length = 0;
-    if (!ReadFrame(bytes.sliced(at), entry, &length)) {
+    if (!ReadFrame(bytes.sliced(at), entry, &length, slotBytes)) {
       return refuse(QStringLiteral("%1 バイト目からの記録が壊れています").arg(at));
     }
     if (length == 0) break;
@@ -376,6 +447,12 @@ bool ParseJournal(QByteArrayView bytes, JournalContents& journal, QString* probl
     at += length;
   }
   journal.wholeLength = at;
+  // The newest entry is settled against the file: its bytes are always read.
+  if (!slotBytes && !journal.entries.empty()) {
+    JournalEntry& newest = journal.entries.back();
+    qsizetype length = 0;
+    ReadFrame(bytes.sliced(newest.frameOffset), newest, &length, true);
+  }
   return true;
 }
 
@@ -430,13 +507,14 @@ const JournalEntry* EntryOfSequence(const std::vector<JournalEntry>& entries, ui
 }
 
 int16_t ReadJournal(const QString& folder, const QString& dataPath, JournalContents& journal,
-                    QStringList& notices, FailureState& failures) {
+                    QStringList& notices, FailureState& failures, bool slotBytes) {
   journal = {};
   QString error;
   const std::optional<FileIdentity> identity = IdentifyFile(dataPath, &error);
   if (!identity) return failures.Fail(error);
   const QString path = JournalPathOf(folder, identity->realPath);
-  const std::optional<Opened> opened = OpenJournal(path, *identity, journal, notices, &error);
+  const std::optional<Opened> opened =
+      OpenJournal(path, *identity, journal, notices, &error, slotBytes);
   if (!opened) return failures.Fail(QStringLiteral("変更履歴を読み込めませんでした : ") + error);
   if (*opened != Opened::Usable) {
     journal = {};
@@ -509,6 +587,32 @@ int16_t AppendJournalEntry(const QString& folder, const FileIdentity& identity,
   }
   append.sequence = entry.sequence;
   append.markOffset = offset + frame.size() - 1;
+  return 0;
+}
+
+int16_t LoadJournalSlots(const QString& folder, const QString& dataPath, JournalEntry& entry,
+                         FailureState& failures) {
+  QString error;
+  const std::optional<FileIdentity> identity = IdentifyFile(dataPath, &error);
+  if (!identity) return failures.Fail(error);
+  const QString path = JournalPathOf(folder, identity->realPath);
+  const std::optional<QByteArray> head =
+      ReadFileRange(path, entry.frameOffset, kFrameHead, &error);
+  if (!head || head->size() != kFrameHead) {
+    return failures.Fail(QStringLiteral("変更履歴を読み込めませんでした : ") + error);
+  }
+  const uint32_t length = qFromLittleEndian<uint32_t>(head->constData() + 4);
+  const std::optional<QByteArray> frame = ReadFileRange(
+      path, entry.frameOffset, int64_t(kFrameHead) + int64_t(length) + kFrameTrailer, &error);
+  JournalEntry read;
+  qsizetype frameLength = 0;
+  if (!frame || !ReadFrame(*frame, read, &frameLength) || frameLength == 0 ||
+      read.sequence != entry.sequence) {
+    failures.LastErrorMessage =
+        QStringLiteral("変更履歴が読み込んだ後に変わったため、何も書き込みませんでした(x_x)");
+    return -1;
+  }
+  entry.written = std::move(read.written);
   return 0;
 }
 

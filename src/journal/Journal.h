@@ -49,6 +49,7 @@ struct JournalEntry {
   int64_t fileSize = 0;
   std::vector<JournalSlot> written;  // each slot once
   JournalMark mark = JournalMark::Pending;
+  int64_t frameOffset = -1;  // where its frame begins in the journal read
 };
 
 struct JournalContents {
@@ -69,7 +70,10 @@ QByteArray JournalFrameBytes(const JournalEntry& entry);
 // appended) is left out and wholeLength says where it begins; anything else
 // that does not read (a wrong header, a checksum that fails, a frame that
 // is not one) makes it false with the reason in Japanese.
-bool ParseJournal(QByteArrayView bytes, JournalContents& journal, QString* problem);
+// Without `slotBytes` only the newest entry gets its slots' bytes; the
+// others get their slot numbers (LoadJournalSlots reads the bytes of one).
+bool ParseJournal(QByteArrayView bytes, JournalContents& journal, QString* problem,
+                  bool slotBytes = true);
 
 // The folder of the journals: $XDG_STATE_HOME/karuvel (~/.local/state/karuvel;
 // a relative XDG_STATE_HOME is ignored), or for a portable Karuvel the
@@ -94,8 +98,15 @@ const JournalEntry* EntryOfSequence(const std::vector<JournalEntry>& entries, ui
 // as empty. A damaged journal, or one that belongs to another file, is set
 // aside (under its name with ".old"), a line in `notices` says so, and it
 // reads as empty.
+// Without `slotBytes`, only the newest entry gets its slots' bytes, and
+// the other frames' checksums are checked when LoadJournalSlots reads them
+// (the history and compaction read every frame whole).
 int16_t ReadJournal(const QString& folder, const QString& dataPath, JournalContents& journal,
-                    QStringList& notices, FailureState& failures);
+                    QStringList& notices, FailureState& failures, bool slotBytes = true);
+
+// Reads the slots' bytes of `entry`, read without them, from its frame.
+int16_t LoadJournalSlots(const QString& folder, const QString& dataPath, JournalEntry& entry,
+                         FailureState& failures);
 
 // Where the next entry of a data file's journal goes.
 struct JournalAppend {
