@@ -7,12 +7,12 @@
 //
 // Folders: KARUVEL_BENCH_DISK_DIR (default /tmp).
 
+#include "journal/Journal.h"
 #include "IterationCounters.h"
 #include "app/HistorySteps.h"
 #include "datafile/DataFile.h"
 #include "datafile/FileFormat.h"
 #include "demodata/DemoData.h"
-#include "journal/Journal.h"
 #include "journal/SlotImages.h"
 #include "platform/AppendFile.h"
 #include "platform/FileSystem.h"
@@ -183,14 +183,15 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1000);
-  benchmark::RegisterBenchmark("UndoOfA150SlotImport/disk",
-                               [](benchmark::State& st) { karuvel::bench::UndoOfAnImport(st, false); })
+  benchmark::RegisterBenchmark(
+      "UndoOfA150SlotImport/disk",
+      [](benchmark::State& st) { karuvel::bench::UndoOfAnImport(st, false); })
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(100);
   // The journal kept at its bound: one undo in about nine compacts it.
-  benchmark::RegisterBenchmark("UndoAtTheBound/disk",
-                               [](benchmark::State& st) { karuvel::bench::UndoOfAnImport(st, true); })
+  benchmark::RegisterBenchmark(
+      "UndoAtTheBound/disk", [](benchmark::State& st) { karuvel::bench::UndoOfAnImport(st, true); })
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(100);

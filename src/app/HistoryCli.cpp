@@ -69,8 +69,8 @@ QString CliJournalFolder(const QString& programFolder, const QString& dataPath) 
   return JournalFolderOf(state);
 }
 
-int RunHistoryCli(const CommandLine& command, const QString& programFolder,
-                  const QString& dataPath, TableCliOutput& output) {
+int RunHistoryCli(const CommandLine& command, const QString& programFolder, const QString& dataPath,
+                  TableCliOutput& output) {
   const QString folder = CliJournalFolder(programFolder, dataPath);
   if (command.action == CommandLine::Action::History) {
     return History(command, folder, dataPath, output);

@@ -17,7 +17,7 @@ QString CliJournalFolder(const QString& programFolder, const QString& dataPath);
 // Returns the exit status: 0, or kTableFailedStatus (nothing to undo, the
 // slots changed since the entry, or a file that could not be read or
 // written).
-int RunHistoryCli(const CommandLine& command, const QString& programFolder,
-                  const QString& dataPath, TableCliOutput& output);
+int RunHistoryCli(const CommandLine& command, const QString& programFolder, const QString& dataPath,
+                  TableCliOutput& output);
 
 }  // namespace karuvel

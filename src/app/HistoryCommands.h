@@ -27,8 +27,8 @@ class HistoryCommands : public QObject {
   Q_OBJECT
 
  public:
-  HistoryCommands(frmMain& form, ProgramState& state, UserPrompts* const& prompts,
-                  MessageLog& log, QMenu& menu, std::function<void()> reload);
+  HistoryCommands(frmMain& form, ProgramState& state, UserPrompts* const& prompts, MessageLog& log,
+                  QMenu& menu, std::function<void()> reload);
   ~HistoryCommands() override;
 
   void Undo();

@@ -45,18 +45,20 @@ int16_t PrepareHistoryStep(const QString& folder, const QString& dataPath, StepK
     return !entry || LoadJournalSlots(folder, dataPath, *entry, failures) == 0;
   };
   const UndoStacks stacks = UndoStacksOf(journal.entries);
-  const bool loaded = kind == StepKind::Undo    ? stacks.undo.empty() || load(stacks.undo.back())
+  const bool loaded = kind == StepKind::Undo   ? stacks.undo.empty() || load(stacks.undo.back())
                       : kind == StepKind::Redo ? stacks.redo.empty() || load(stacks.redo.back())
                                                : load(restoreSequence);
   if (!loaded) return -1;
   switch (kind) {
     case StepKind::Undo:
       prepared.step = PlanUndo(journal, folder);
-      if (!prepared.step) failures.LastErrorMessage = QStringLiteral("元に戻せる変更がありません(x_x)");
+      if (!prepared.step)
+        failures.LastErrorMessage = QStringLiteral("元に戻せる変更がありません(x_x)");
       break;
     case StepKind::Redo:
       prepared.step = PlanRedo(journal, folder);
-      if (!prepared.step) failures.LastErrorMessage = QStringLiteral("やり直せる変更がありません(x_x)");
+      if (!prepared.step)
+        failures.LastErrorMessage = QStringLiteral("やり直せる変更がありません(x_x)");
       break;
     case StepKind::Restore: {
       const JournalEntry* entry = EntryOfSequence(journal.entries, restoreSequence);
@@ -79,11 +81,10 @@ int16_t PrepareHistoryStep(const QString& folder, const QString& dataPath, StepK
   return 0;
 }
 
-int16_t WriteHistoryStep(const QString& dataPath, PreparedStep& prepared,
-                         FailureState& failures) {
+int16_t WriteHistoryStep(const QString& dataPath, PreparedStep& prepared, FailureState& failures) {
   WriteOutcome outcome;
-  const int16_t result = WriteSlotImages(dataPath, prepared.step->images, prepared.step->request,
-                                         failures, outcome);
+  const int16_t result =
+      WriteSlotImages(dataPath, prepared.step->images, prepared.step->request, failures, outcome);
   prepared.notices.append(outcome.notices);
   if (result == kSlotsChangedOnDisk) return Refuse(prepared, outcome.changed, failures);
   return result;

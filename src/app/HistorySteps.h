@@ -34,8 +34,7 @@ int16_t PrepareHistoryStep(const QString& folder, const QString& dataPath, StepK
                            FailureState& failures);
 
 // Writes a prepared step, journalled. 0, -1, or kSlotsChangedOnDisk as above.
-int16_t WriteHistoryStep(const QString& dataPath, PreparedStep& prepared,
-                         FailureState& failures);
+int16_t WriteHistoryStep(const QString& dataPath, PreparedStep& prepared, FailureState& failures);
 
 // "元に戻しました : 保存 (3番目の枠 山田太郎)" and the like.
 QString HistoryStepDoneLine(const PreparedStep& prepared);

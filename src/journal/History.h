@@ -12,8 +12,8 @@
 namespace karuvel {
 
 struct HistoryStep {
-  JournalEntry entry;               // the entry taken back or written again
-  std::vector<SlotImage> images;    // readAs: what the slots must hold now
+  JournalEntry entry;             // the entry taken back or written again
+  std::vector<SlotImage> images;  // readAs: what the slots must hold now
   WriteRequest request;
 };
 

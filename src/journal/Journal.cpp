@@ -3,6 +3,7 @@
 #include "datafile/DataFile.h"
 #include "platform/FileSystem.h"
 
+#include <zlib.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
-#include <zlib.h>
 
 namespace karuvel {
 
@@ -19,8 +19,8 @@ namespace {
 constexpr char kHeaderMagic[8] = {'K', 'A', 'R', 'U', 'V', 'E', 'L', 'J'};
 constexpr uint32_t kVersion = 1;
 constexpr char kFrameMagic[4] = {'K', 'J', 'E', '1'};
-constexpr int kFrameHead = 8;      // magic, length
-constexpr int kFrameTrailer = 9;   // checksum, length, mark
+constexpr int kFrameHead = 8;     // magic, length
+constexpr int kFrameTrailer = 9;  // checksum, length, mark
 constexpr int kLongestPath = 4096 * 4;
 constexpr int kSlotBytes = 2 + 2 * kRecordSize;
 constexpr int64_t kLongestPayload = 8 + 8 + 1 + 8 + 8 + 2 + 0xffff + 2 + kSlotCount * kSlotBytes;
@@ -159,8 +159,7 @@ bool ReadFrame(QByteArrayView bytes, JournalEntry& entry, qsizetype* frameLength
 
 // Reads the header at the start of `bytes` into `journal`; *end gets
 // where it ends.
-bool ParseHeader(QByteArrayView bytes, JournalContents& journal, qsizetype* end,
-                 QString* problem) {
+bool ParseHeader(QByteArrayView bytes, JournalContents& journal, qsizetype* end, QString* problem) {
   const auto refuse = [problem](const QString& why) {
     if (problem) *problem = why;
     return false;
@@ -389,9 +388,9 @@ bool Compact(const QString& path, const FileIdentity& identity, JournalContents&
   }
   const size_t first = frames.size() - keep;
   const uint64_t firstSequence =
-      keep > 0 ? journal.entries[first].sequence
-               : (journal.entries.empty() ? journal.firstSequence
-                                          : journal.entries.back().sequence + 1);
+      keep > 0
+          ? journal.entries[first].sequence
+          : (journal.entries.empty() ? journal.firstSequence : journal.entries.back().sequence + 1);
   QByteArray bytes = JournalHeaderBytes(identity, firstSequence);
   for (size_t i = first; i < frames.size(); ++i) bytes.append(frames[i]);
   if (!ReplaceFileContents(path, bytes, error)) return false;
@@ -546,10 +545,10 @@ int16_t AppendJournalEntry(const QString& folder, const FileIdentity& identity,
     if (std::optional<JournalContents> quick = ReadHeaderAndNewest(append.path, *length)) {
       const bool same = quick->realPath == identity.realPath && quick->device == identity.device &&
                         quick->inode == identity.inode;
-      const bool roomy = quick->entries.size() + 1 <= size_t(kJournalEntryLimit) &&
-                         *length + kFrameHead + kFrameTrailer + 64 +
-                                 int64_t(entry.written.size()) * kSlotBytes <=
-                             kJournalByteLimit;
+      const bool roomy =
+          quick->entries.size() + 1 <= size_t(kJournalEntryLimit) &&
+          *length + kFrameHead + kFrameTrailer + 64 + int64_t(entry.written.size()) * kSlotBytes <=
+              kJournalByteLimit;
       if (same && roomy) {
         journal = std::move(*quick);
         opened = Opened::Usable;
@@ -574,7 +573,8 @@ int16_t AppendJournalEntry(const QString& folder, const FileIdentity& identity,
   const QByteArray frame = JournalFrameBytes(entry);
   if (journal.entries.size() + 1 > size_t(kJournalEntryLimit) ||
       journal.wholeLength + frame.size() > kJournalByteLimit) {
-    if (readQuickly && OpenJournal(append.path, identity, journal, notices, &error) != Opened::Usable) {
+    if (readQuickly &&
+        OpenJournal(append.path, identity, journal, notices, &error) != Opened::Usable) {
       return JournalFailed(failures, error), int16_t(-1);
     }
     if (!Compact(append.path, identity, journal, frame.size(), &error)) {
@@ -596,8 +596,7 @@ int16_t LoadJournalSlots(const QString& folder, const QString& dataPath, Journal
   const std::optional<FileIdentity> identity = IdentifyFile(dataPath, &error);
   if (!identity) return failures.Fail(error);
   const QString path = JournalPathOf(folder, identity->realPath);
-  const std::optional<QByteArray> head =
-      ReadFileRange(path, entry.frameOffset, kFrameHead, &error);
+  const std::optional<QByteArray> head = ReadFileRange(path, entry.frameOffset, kFrameHead, &error);
   if (!head || head->size() != kFrameHead) {
     return failures.Fail(QStringLiteral("変更履歴を読み込めませんでした : ") + error);
   }

@@ -111,8 +111,8 @@ int16_t LoadJournalSlots(const QString& folder, const QString& dataPath, Journal
 // Where the next entry of a data file's journal goes.
 struct JournalAppend {
   QString path;
-  uint64_t sequence = 0;      // of the entry to append
-  int64_t markOffset = -1;    // of the appended entry's mark byte
+  uint64_t sequence = 0;    // of the entry to append
+  int64_t markOffset = -1;  // of the appended entry's mark byte
 };
 
 // Makes the journal ready for the next entry: creates it (and its folder),

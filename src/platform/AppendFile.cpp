@@ -38,7 +38,8 @@ std::optional<FileIdentity> IdentifyFile(const QString& path, QString* error) {
 }
 
 bool AppendToFile(const QString& path, const QByteArray& bytes, QString* error, int64_t* offset) {
-  posix::Fd fd(posix::Open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600, path, error));
+  posix::Fd fd(
+      posix::Open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600, path, error));
   if (!fd.valid()) return false;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Failed(path, error, errno);
@@ -47,7 +48,8 @@ bool AppendToFile(const QString& path, const QByteArray& bytes, QString* error, 
     return false;
   }
   const int64_t start = int64_t(st.st_size);
-  if (!posix::WriteAll(fd.get(), start, bytes, path, error) || !posix::Sync(fd.get(), path, error)) {
+  if (!posix::WriteAll(fd.get(), start, bytes, path, error) ||
+      !posix::Sync(fd.get(), path, error)) {
     const int saved = errno;
     if (::ftruncate(fd.get(), off_t(start)) == 0) ::fsync(fd.get());
     errno = saved;

@@ -29,8 +29,8 @@ std::vector<FieldDifference> Differences(const RecordBytes& before, const Record
   const bool wasUsed = IsUsedRecord(before);
   const bool isUsed = IsUsedRecord(after);
   if (wasUsed != isUsed) {
-    differences.push_back({kEmptyColumn, wasUsed ? QString() : kEmptyMark,
-                           isUsed ? QString() : kEmptyMark});
+    differences.push_back(
+        {kEmptyColumn, wasUsed ? QString() : kEmptyMark, isUsed ? QString() : kEmptyMark});
   }
   if (wasUsed || isUsed) {
     // The slot number and the empty mark are the first two columns.

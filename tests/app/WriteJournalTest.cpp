@@ -3,8 +3,8 @@
 // program changed is overwritten, and the watch on the data file.
 
 #include "ControllerFixture.h"
-#include "ScriptedPrompts.h"
 #include "DataFileFixture.h"
+#include "ScriptedPrompts.h"
 #include "TestFiles.h"
 #include "app/DataFileWatch.h"
 #include "app/HistoryCommands.h"
@@ -27,7 +27,9 @@ using testing::WriteBytes;
 
 constexpr int kLeadershipOffset = 113;  // 統率
 
-qint64 LeadershipAt(int slot) { return kHeaderSize + qint64(slot - 1) * kRecordSize + kLeadershipOffset; }
+qint64 LeadershipAt(int slot) {
+  return kHeaderSize + qint64(slot - 1) * kRecordSize + kLeadershipOffset;
+}
 
 class WriteJournalTest : public testing::ControllerFixture {
  protected:
@@ -225,7 +227,8 @@ TEST_F(WriteJournalTest, AnImportOverASlotChangedAfterTheReportAsksFirst) {
   Trigger(QStringLiteral("表(CSV)から読み込む..."));
   ASSERT_TRUE(written);
   ASSERT_EQ(writing.changedSlotLines.size(), 1);
-  EXPECT_TRUE(writing.changedSlotLines[0].join(u'\n').contains(QStringLiteral("%1番目の枠").arg(imported[1])));
+  EXPECT_TRUE(writing.changedSlotLines[0].join(u'\n').contains(
+      QStringLiteral("%1番目の枠").arg(imported[1])));
   EXPECT_EQ(ReadBytes(dataPath), byTheGame);
 }
 

@@ -48,7 +48,8 @@ class JournalTest : public testing::DataFolderFixture<WriteState> {
     return image;
   }
 
-  int16_t Write(const std::vector<SlotImage>& images, const QString& command = QStringLiteral("保存")) {
+  int16_t Write(const std::vector<SlotImage>& images,
+                const QString& command = QStringLiteral("保存")) {
     WriteRequest request;
     request.command = command;
     request.journalFolder = journalFolder;
@@ -150,9 +151,8 @@ TEST_F(JournalTest, AFailedJournalWriteStopsTheDataWrite) {
 // abandoned: undo does not take it back.
 TEST_F(JournalTest, AFailedDataWriteLeavesItsEntryAbandoned) {
   ASSERT_EQ(Write({Filled(3, 0x41)}), 0);
-  SetFileFaultHook([&](FileStep s, const QString& path) {
-    return s == FileStep::Write && path == DataPath();
-  });
+  SetFileFaultHook(
+      [&](FileStep s, const QString& path) { return s == FileStep::Write && path == DataPath(); });
   EXPECT_EQ(Write({Filled(4, 0x42)}), -1);
   SetFileFaultHook({});
   const JournalContents journal = Read();
@@ -177,7 +177,12 @@ TEST_F(JournalTest, ADamagedOrForeignJournalIsSetAsideAndANewOneStarted) {
     return JournalHeaderBytes(other, 1);
   };
   const Case cases[] = {
-      {"a byte flipped in an entry", [](QByteArray b) { b[b.size() - 400] ^= 1; return b; }, true},
+      {"a byte flipped in an entry",
+       [](QByteArray b) {
+         b[b.size() - 400] ^= 1;
+         return b;
+       },
+       true},
       {"not a journal", [](QByteArray) { return QByteArray("hello"); }, true},
       {"another file's", otherFile, true},
       {"cut short", [](QByteArray b) { return b.left(b.size() - 300); }, false},
@@ -194,7 +199,8 @@ TEST_F(JournalTest, ADamagedOrForeignJournalIsSetAsideAndANewOneStarted) {
     EXPECT_EQ(ReadBytes(DataPath()), data);
     if (c.told) {
       ASSERT_EQ(notices.size(), 1);
-      EXPECT_TRUE(notices[0].contains(QStringLiteral("新しく始めます"))) << notices[0].toStdString();
+      EXPECT_TRUE(notices[0].contains(QStringLiteral("新しく始めます")))
+          << notices[0].toStdString();
       EXPECT_TRUE(journal.entries.empty());
       EXPECT_TRUE(QFileInfo::exists(JournalPath() + QStringLiteral(".old")));
     } else {

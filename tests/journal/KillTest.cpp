@@ -65,7 +65,8 @@ TEST(KillTest, AKillAtAnyMomentLeavesTheFileAndTheJournalAgreeing) {
       ::kill(pid_t(writer.processId()), SIGKILL);
     }
     ASSERT_TRUE(writer.waitForFinished(60000));
-    ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << writer.readAllStandardError().toStdString();
+    ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit)
+        << writer.readAllStandardError().toStdString();
 
     // The journal explains the file: each applied entry found its slots as
     // its "before" and left them as its "after"; nothing else changed.
@@ -95,13 +96,13 @@ TEST(KillTest, AKillAtAnyMomentLeavesTheFileAndTheJournalAgreeing) {
       std::string states;
       for (const JournalSlot& slot : newest.written) {
         states += " " + std::to_string(slot.slot) +
-                 (SlotOf(now, slot.slot) == slot.after    ? "=after"
-                  : SlotOf(now, slot.slot) == slot.before ? "=before"
-                                                          : "=neither");
+                  (SlotOf(now, slot.slot) == slot.after    ? "=after"
+                   : SlotOf(now, slot.slot) == slot.before ? "=before"
+                                                           : "=neither");
       }
       FAIL() << "slots differing:" << where << "; newest entry " << newest.sequence << " mark "
-             << char(newest.mark) << " kind " << int(newest.kind) << ":" << states
-             << "; verified " << verified;
+             << char(newest.mark) << " kind " << int(newest.kind) << ":" << states << "; verified "
+             << verified;
     }
     if (!journal.entries.empty() && journal.entries.back().sequence > verified) ++killedWithEntries;
 

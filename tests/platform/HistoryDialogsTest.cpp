@@ -66,9 +66,10 @@ TEST_F(HistoryDialogs, ChangedSlotQuestionDefaultsToCancel) {
       EXPECT_EQ(box->parentWidget(), &owner);
       c.answer(box);
     });
-    EXPECT_EQ(prompts.AskChangedSlot(QStringLiteral("Karuvels11"), QStringLiteral("書き換えられています"),
-                                     {QStringLiteral("1番目の枠 (佐藤一郎) : 統率 80→7")}),
-              c.expected)
+    EXPECT_EQ(
+        prompts.AskChangedSlot(QStringLiteral("Karuvels11"), QStringLiteral("書き換えられています"),
+                               {QStringLiteral("1番目の枠 (佐藤一郎) : 統率 80→7")}),
+        c.expected)
         << c.what;
   }
 }
@@ -77,7 +78,8 @@ TEST_F(HistoryDialogs, ChangedSlotQuestionDefaultsToCancel) {
 // enabled only once an entry is chosen, and hands back which list and row.
 TEST_F(HistoryDialogs, HistoryHandsBackTheChosenEntry) {
   const QStringList shownSlot{QStringLiteral("3番目の枠 統率 30→80")};
-  const QStringList all{QStringLiteral("4番目の枠 武力 1→2"), QStringLiteral("3番目の枠 統率 30→80")};
+  const QStringList all{QStringLiteral("4番目の枠 武力 1→2"),
+                        QStringLiteral("3番目の枠 統率 30→80")};
   WhenShown<QDialog>([&](QDialog* dialog) {
     auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lstHistory"));
     auto* restore = dialog->findChild<QPushButton*>(QStringLiteral("restoreButton"));
