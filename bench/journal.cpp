@@ -8,6 +8,7 @@
 // Folders: KARUVEL_BENCH_DISK_DIR (default /tmp).
 
 #include "journal/Journal.h"
+#include "BenchFiles.h"
 #include "IterationCounters.h"
 #include "app/HistorySteps.h"
 #include "datafile/DataFile.h"
@@ -32,20 +33,19 @@ namespace {
 constexpr double kJournalCpuTargetMs = 0.5;
 constexpr double kUndoTargetMs = 20;
 
-QString DiskFolder() {
-  const QString value = qEnvironmentVariable("KARUVEL_BENCH_DISK_DIR");
-  return value.isEmpty() ? QStringLiteral("/tmp") : value;
-}
+QString DiskFolder() { return FolderFromEnvironment("KARUVEL_BENCH_DISK_DIR", "/tmp"); }
 
-QByteArray FullDataFile() {
-  QByteArray file = demo::MakeDemoHeader();
-  const std::vector<int>& used = demo::DemoUsedSlots();
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    const RecordBytes record = demo::MakeDemoRecord(used[size_t(slot) % used.size()]);
-    file.append(reinterpret_cast<const char*>(record.data()), kRecordSize);
+// A data file full of officers in a temporary folder on the disk, and the
+// folder of its journal.
+struct BenchFolder {
+  QTemporaryDir dir{QDir(DiskFolder()).filePath(QStringLiteral("karuvel-bench-XXXXXX"))};
+  QString dataPath = dir.filePath(kDataFileName);
+  QString journalFolder = dir.filePath(QStringLiteral("state"));
+  bool Ready() {
+    QString error;
+    return dir.isValid() && ReplaceFileContents(dataPath, FullDataFile(), &error);
   }
-  return file;
-}
+};
 
 double CpuSeconds() {
   timespec now{};
@@ -56,11 +56,11 @@ double CpuSeconds() {
 // One save's journal steps, as WriteSlotImages takes them, on a journal of
 // 900 saves; the write of the slot itself is not counted.
 void SaveJournalSteps(benchmark::State& st) {
-  QTemporaryDir dir(QDir(DiskFolder()).filePath(QStringLiteral("karuvel-bench-XXXXXX")));
-  const QString dataPath = dir.filePath(kDataFileName);
-  const QString folder = dir.filePath(QStringLiteral("state"));
+  BenchFolder bench;
+  const QString& dataPath = bench.dataPath;
+  const QString& folder = bench.journalFolder;
   QString error;
-  if (!dir.isValid() || !ReplaceFileContents(dataPath, FullDataFile(), &error)) {
+  if (!bench.Ready()) {
     st.SkipWithError("no data file");
     return;
   }
@@ -115,11 +115,11 @@ void SaveJournalSteps(benchmark::State& st) {
 // The file and the journal are put back before each round. Compaction at
 // the bound is timed by UndoAtTheBound below.
 void UndoOfAnImport(benchmark::State& st, bool atTheBound) {
-  QTemporaryDir dir(QDir(DiskFolder()).filePath(QStringLiteral("karuvel-bench-XXXXXX")));
-  const QString dataPath = dir.filePath(kDataFileName);
-  const QString folder = dir.filePath(QStringLiteral("state"));
+  BenchFolder bench;
+  const QString& dataPath = bench.dataPath;
+  const QString& folder = bench.journalFolder;
   QString error;
-  if (!dir.isValid() || !ReplaceFileContents(dataPath, FullDataFile(), &error)) {
+  if (!bench.Ready()) {
     st.SkipWithError("no data file");
     return;
   }
