@@ -72,6 +72,7 @@ int16_t PrepareHistoryStep(const QString& folder, const QString& dataPath, StepK
   if (!prepared.step) return kNoHistoryStep;
   std::vector<RecordBytes> disk;
   if (ReadAllSlots(dataPath, disk, failures) != 0) return -1;
+  if (kind != StepKind::Redo) FitInterruptedStep(*prepared.step, disk);
   std::vector<ChangedSlot> changed;
   for (const SlotImage& image : prepared.step->images) {
     const RecordBytes& now = disk[size_t(image.slot - 1)];

@@ -39,4 +39,13 @@ HistoryStep PlanRestore(const JournalEntry& entry, const QString& folder) {
   return Step(entry, true, QStringLiteral("この時点に戻す"), JournalKind::Write, folder);
 }
 
+void FitInterruptedStep(HistoryStep& step, const std::vector<RecordBytes>& disk) {
+  if (step.entry.mark != JournalMark::Interrupted) return;
+  for (SlotImage& image : step.images) {
+    if (size_t(image.slot) > disk.size()) continue;
+    const RecordBytes& now = disk[size_t(image.slot - 1)];
+    if (IsMixOf(now, image.write, image.readAs)) image.readAs = now;
+  }
+}
+
 }  // namespace karuvel

@@ -28,4 +28,9 @@ std::optional<HistoryStep> PlanRedo(const JournalContents& journal, const QStrin
 // can be undone in turn.
 HistoryStep PlanRestore(const JournalEntry& entry, const QString& folder);
 
+// A step that takes back a write cut short (JournalMark::Interrupted) starts
+// from whatever part of it reached the file: each slot of `disk` whose
+// bytes are a mix of the entry's before and after is what it is read as.
+void FitInterruptedStep(HistoryStep& step, const std::vector<RecordBytes>& disk);
+
 }  // namespace karuvel

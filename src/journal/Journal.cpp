@@ -127,7 +127,7 @@ bool ReadPayload(QByteArrayView payload, JournalEntry& entry, bool slotBytes) {
 
 bool IsMark(char c) {
   return c == char(JournalMark::Pending) || c == char(JournalMark::Applied) ||
-         c == char(JournalMark::Abandoned);
+         c == char(JournalMark::Abandoned) || c == char(JournalMark::Interrupted);
 }
 
 // The frame at the start of `bytes`: its length in *frameLength, or 0 when
@@ -209,6 +209,17 @@ bool SetAside(const QString& path, const QString& why, QStringList& notices, QSt
                      .arg(QFileInfo(path).fileName(), why, QFileInfo(old).fileName()));
   return true;
 }
+
+}  // namespace
+
+bool IsMixOf(const RecordBytes& bytes, const RecordBytes& before, const RecordBytes& after) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != before[i] && bytes[i] != after[i]) return false;
+  }
+  return true;
+}
+
+namespace {
 
 bool HoldsAfter(const JournalEntry& entry, const std::vector<RecordBytes>& disk) {
   for (const JournalSlot& slot : entry.written) {
@@ -326,12 +337,25 @@ int64_t NewestMarkOffset(const JournalContents& journal) { return journal.wholeL
 
 // Settles a pending newest entry: applied when the file holds its "after".
 void SettleNewest(const QString& path, JournalContents& journal,
-                  const std::vector<RecordBytes>& disk) {
+                  const std::vector<RecordBytes>& disk, QStringList& notices) {
   if (journal.entries.empty()) return;
   JournalEntry& newest = journal.entries.back();
   if (newest.mark != JournalMark::Pending) return;
-  newest.mark = HoldsAfter(newest, disk) ? JournalMark::Applied : JournalMark::Abandoned;
+  bool allBefore = true;
+  for (const JournalSlot& slot : newest.written) {
+    allBefore =
+        allBefore && size_t(slot.slot) <= disk.size() && disk[size_t(slot.slot - 1)] == slot.before;
+  }
+  newest.mark = HoldsAfter(newest, disk) ? JournalMark::Applied
+                : allBefore              ? JournalMark::Abandoned
+                                         : JournalMark::Interrupted;
   PatchFileAt(path, NewestMarkOffset(journal), QByteArray(1, char(newest.mark)), nullptr);
+  if (newest.mark != JournalMark::Interrupted) return;
+  QStringList numbers;
+  for (const JournalSlot& slot : newest.written) numbers.append(QString::number(slot.slot));
+  notices.append(QStringLiteral("前回の書き込み「%1」(%2番目の枠)は途中で止まりました。"
+                                "「元に戻す」で、書き込む前に戻せます")
+                     .arg(newest.command, numbers.join(QStringLiteral("、"))));
 }
 
 // The quick look an append needs: the header and the newest frame only,
@@ -474,7 +498,10 @@ UndoStacks UndoStacksOf(const std::vector<JournalEntry>& entries) {
   UndoStacks stacks;
   for (const JournalEntry& entry : entries) {
     if (entry.mark == JournalMark::Abandoned || entry.mark == JournalMark::Pending) continue;
-    switch (entry.kind) {
+    // A write cut short, of whatever kind, is undone as a write of its own.
+    const JournalKind kind =
+        entry.mark == JournalMark::Interrupted ? JournalKind::Write : entry.kind;
+    switch (kind) {
       case JournalKind::Write:
         stacks.undo.push_back(entry.sequence);
         stacks.redo.clear();
@@ -522,7 +549,7 @@ int16_t ReadJournal(const QString& folder, const QString& dataPath, JournalConte
   if (!journal.entries.empty() && journal.entries.back().mark == JournalMark::Pending) {
     std::vector<RecordBytes> disk;
     if (ReadAllSlots(dataPath, disk, failures) != 0) return -1;
-    SettleNewest(path, journal, disk);
+    SettleNewest(path, journal, disk, notices);
   }
   return 0;
 }
@@ -566,7 +593,7 @@ int16_t AppendJournalEntry(const QString& folder, const FileIdentity& identity,
     }
     journal.wholeLength = header.size();
   }
-  SettleNewest(append.path, journal, disk);
+  SettleNewest(append.path, journal, disk, notices);
   entry.sequence =
       journal.entries.empty() ? journal.firstSequence : journal.entries.back().sequence + 1;
   entry.mark = JournalMark::Pending;

@@ -10,7 +10,8 @@
 // its CRC-32, the length again (so the newest frame is found from the end)
 // and one mark byte: pending until the data write succeeded, then applied,
 // or abandoned when it failed. A pending newest entry after a kill is
-// applied when the file holds its "after" bytes, and abandoned otherwise.
+// applied when the file holds its "after" bytes, abandoned when it holds
+// its "before" bytes, and interrupted otherwise (with a line for the log).
 
 #include "datafile/FileFormat.h"
 #include "platform/AppendFile.h"
@@ -32,7 +33,10 @@ constexpr int kJournalEntryLimit = 1000;
 constexpr int64_t kJournalByteLimit = int64_t(16) * 1024 * 1024;
 
 enum class JournalKind : uint8_t { Write = 1, Undo = 2, Redo = 3 };
-enum class JournalMark : char { Pending = 'P', Applied = 'A', Abandoned = 'X' };
+// Interrupted: a kill cut the data write short (the system may stop a
+// write between two pages); some bytes are the entry's "after", the rest
+// its "before". Undo takes it back.
+enum class JournalMark : char { Pending = 'P', Applied = 'A', Abandoned = 'X', Interrupted = 'I' };
 
 struct JournalSlot {
   int slot = 0;  // 1-150
@@ -82,6 +86,10 @@ QString JournalFolder(bool beside, const QString& programFolder);
 
 // The journal of the data file whose real path is `realPath`, in `folder`.
 QString JournalPathOf(const QString& folder, const QString& realPath);
+
+// True when each byte of `bytes` is the one of `before` or of `after`: a
+// slot whose write was cut short.
+bool IsMixOf(const RecordBytes& bytes, const RecordBytes& before, const RecordBytes& after);
 
 // The undo and redo stacks that the applied entries make, newest last: a
 // write pushes itself on the undo stack and empties the redo stack, an undo

@@ -89,10 +89,10 @@ int16_t WriteSlotImages(const QString& dataPath, const std::vector<SlotImage>& i
   if (result != kSlotsChangedOnDisk) return result;
   QStringList numbers;
   for (const ChangedSlot& changed : outcome.changed) numbers.append(QString::number(changed.slot));
-  failures.LastErrorMessage =
-      QStringLiteral("読み込んだ後に%1番目の枠がほかのプログラムに変えられたため、"
-                     "何も書き込みませんでした。読み込み直してください(x_x)")
-          .arg(numbers.join(QStringLiteral("、")));
+  failures.LastErrorMessage = QStringLiteral(
+                                  "読み込んだ後に%1番目の枠がほかのプログラムに変えられたため、"
+                                  "何も書き込みませんでした。読み込み直してください(x_x)")
+                                  .arg(numbers.join(QStringLiteral("、")));
   return -1;
 }
 

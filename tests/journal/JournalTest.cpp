@@ -213,6 +213,41 @@ TEST_F(JournalTest, ADamagedOrForeignJournalIsSetAsideAndANewOneStarted) {
   }
 }
 
+// A kill inside the system's write call can leave a slot part new, part
+// old. The journal marks the write interrupted, the log says so, and undo
+// takes it back to exactly the bytes before.
+TEST_F(JournalTest, AWriteCutShortIsMarkedInterruptedAndUndoneWhole) {
+  const QByteArray before = ReadBytes(DataPath());
+  const SlotImage first = Filled(1, 0x41);
+  const SlotImage second = Filled(2, 0x42);
+  const SlotImage third = Filled(3, 0x43);
+  ASSERT_EQ(Write({first, second, third}, QStringLiteral("表の読み込み")), 0);
+  // As a kill between two pages leaves it: slot 1 new, slot 2 half, slot 3 old.
+  QByteArray torn = before;
+  torn.replace(SlotStart(1), kRecordSize, QByteArray(kRecordSize, '\x41'));
+  torn.replace(SlotStart(2), 300, QByteArray(300, '\x42'));
+  ASSERT_TRUE(WriteBytes(DataPath(), torn));
+  QByteArray journalBytes = ReadBytes(JournalPath());
+  journalBytes.back() = char(JournalMark::Pending);
+  ASSERT_TRUE(WriteBytes(JournalPath(), journalBytes));
+
+  JournalContents journal = Read();
+  ASSERT_EQ(journal.entries.size(), 1u);
+  EXPECT_EQ(journal.entries[0].mark, JournalMark::Interrupted);
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_TRUE(
+      notices[0].contains(QStringLiteral("「表の読み込み」(1、2、3番目の枠)は途中で止まりました")))
+      << notices[0].toStdString();
+  std::optional<HistoryStep> undo = PlanUndo(journal, journalFolder);
+  ASSERT_TRUE(undo);
+  std::vector<RecordBytes> disk;
+  ASSERT_EQ(ReadAllSlots(DataPath(), disk, state.Failures), 0);
+  FitInterruptedStep(*undo, disk);
+  ASSERT_EQ(WriteSlotImages(DataPath(), undo->images, undo->request, state.Failures, outcome), 0);
+  EXPECT_EQ(ReadBytes(DataPath()), before);
+  EXPECT_TRUE(Read().entries.back().mark == JournalMark::Applied);
+}
+
 // At the limit of entries or bytes the journal is compacted through a
 // temporary file and a rename: the newest entries stay, and undo still
 // takes the newest back.

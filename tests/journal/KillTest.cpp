@@ -1,7 +1,10 @@
 // A real writer process, killed with SIGKILL before every file step of its
 // run in turn and at random moments, while it saves, imports and undoes.
-// After each kill every slot is wholly old or wholly new, the journal
-// agrees with the file, and an undo restores exactly the bytes before.
+// After each kill the journal agrees with the file: every slot is wholly
+// old or wholly new, except in a write the kill cut short inside the
+// system's write call (between two pages), which the journal marks
+// interrupted with each byte old or new; and an undo restores exactly the
+// bytes before.
 
 #include "DataFileFixture.h"
 #include "TestFiles.h"
@@ -16,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -49,6 +53,7 @@ TEST(KillTest, AKillAtAnyMomentLeavesTheFileAndTheJournalAgreeing) {
   uint64_t verified = 0;                      // the newest entry checked so far
   std::mt19937 random(22);
   int undone = 0;
+  int interrupted = 0;  // slots whose write the kill cut short
   int killedWithEntries = 0;
   constexpr int kStepRounds = 160;
   constexpr int kTimedRounds = 80;
@@ -75,15 +80,27 @@ TEST(KillTest, AKillAtAnyMomentLeavesTheFileAndTheJournalAgreeing) {
     FailureState failures;
     ASSERT_EQ(ReadJournal(folder, dataPath, journal, notices, failures), 0)
         << failures.LastFailureDescription.toStdString();
-    ASSERT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
+    for (const QString& notice : notices) {
+      ASSERT_TRUE(notice.contains(QStringLiteral("途中で止まりました"))) << notice.toStdString();
+    }
     QByteArray replay = expected;
     for (const JournalEntry& entry : journal.entries) {
       if (entry.sequence <= verified) continue;
       ASSERT_NE(entry.mark, JournalMark::Pending);
       if (entry.mark == JournalMark::Abandoned) continue;
+      const QByteArray file = ReadBytes(dataPath);
       for (const JournalSlot& slot : entry.written) {
         ASSERT_EQ(SlotOf(replay, slot.slot), slot.before) << "entry " << entry.sequence;
-        PutSlot(replay, slot.slot, slot.after);
+        if (entry.mark != JournalMark::Interrupted) {
+          PutSlot(replay, slot.slot, slot.after);
+          continue;
+        }
+        // The system stopped the write between two pages: every byte is
+        // the one before or the one after, and undo takes it back below.
+        ASSERT_EQ(entry.sequence, journal.entries.back().sequence);
+        ASSERT_TRUE(IsMixOf(SlotOf(file, slot.slot), slot.before, slot.after));
+        PutSlot(replay, slot.slot, SlotOf(file, slot.slot));
+        ++interrupted;
       }
     }
     const QByteArray now = ReadBytes(dataPath);
@@ -107,7 +124,10 @@ TEST(KillTest, AKillAtAnyMomentLeavesTheFileAndTheJournalAgreeing) {
     if (!journal.entries.empty() && journal.entries.back().sequence > verified) ++killedWithEntries;
 
     // After the restart, an undo restores exactly the bytes before.
-    if (const std::optional<HistoryStep> undo = PlanUndo(journal, folder)) {
+    if (std::optional<HistoryStep> undo = PlanUndo(journal, folder)) {
+      std::vector<RecordBytes> disk;
+      ASSERT_EQ(ReadAllSlots(dataPath, disk, failures), 0);
+      FitInterruptedStep(*undo, disk);
       WriteOutcome outcome;
       ASSERT_EQ(WriteSlotImages(dataPath, undo->images, undo->request, failures, outcome), 0)
           << failures.LastFailureDescription.toStdString()
@@ -125,6 +145,8 @@ TEST(KillTest, AKillAtAnyMomentLeavesTheFileAndTheJournalAgreeing) {
   // The kills fell while the writer wrote, and undo had work to do.
   EXPECT_GT(killedWithEntries, 100);
   EXPECT_GT(undone, 100);
+  std::printf("kill rounds: %d with entries, %d undone, %d slots cut short\n", killedWithEntries,
+              undone, interrupted);
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
       QStringList notices;
       if (ReadJournal(folder, dataPath, journal, notices, failures) != 0) return 1;
       if (std::optional<HistoryStep> undo = PlanUndo(journal, folder)) {
+        FitInterruptedStep(*undo, disk);
         images = undo->images;
         request = undo->request;
       }
