@@ -8,6 +8,7 @@
 // Folders: KARUVEL_BENCH_DISK_DIR (default /tmp) and KARUVEL_BENCH_TMPFS_DIR
 // (default /dev/shm); on tmpfs fsync has nothing to flush.
 
+#include "BenchFiles.h"
 #include "IterationCounters.h"
 #include "datafile/Backup.h"
 #include "datafile/FileFormat.h"
@@ -30,23 +31,6 @@ namespace karuvel::bench {
 namespace {
 
 constexpr double kRoundTripTargetMs = 20;
-
-QString FolderFromEnvironment(const char* variable, const char* fallback) {
-  const QString value = qEnvironmentVariable(variable);
-  return value.isEmpty() ? QString::fromUtf8(fallback) : value;
-}
-
-// The demo's header, and its officers again and again until every slot
-// holds one.
-QByteArray FullDataFile() {
-  QByteArray file = demo::MakeDemoHeader();
-  const std::vector<int>& used = demo::DemoUsedSlots();
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    const RecordBytes record = demo::MakeDemoRecord(used[size_t(slot) % used.size()]);
-    file.append(reinterpret_cast<const char*>(record.data()), kRecordSize);
-  }
-  return file;
-}
 
 // The exported table with 統率 of every row set to `value`.
 QByteArray EditedTable(const QByteArray& exported, int value) {

@@ -10,7 +10,7 @@ build=$1
 corpus=$root/fuzz/corpus
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
 
-mkdir -p "$corpus"/{fuzz_profile,fuzz_namelist,fuzz_cp932,fuzz_record,fuzz_table}
+mkdir -p "$corpus"/{fuzz_profile,fuzz_namelist,fuzz_cp932,fuzz_record,fuzz_table,fuzz_journal}
 
 # fuzz_profile: section, key, default, other section, other key and value,
 # each ended by a backslash and one more byte; then the file; then the last
@@ -65,3 +65,30 @@ printf 'a,"unclosed\r\nb,c\r\n' >"$corpus/fuzz_table/unclosed"
 printf '\xef\xbb\xbf枠,姓,名,統率,性格,父親\r\n1,山田,太郎,70,冷静,851\r\n3,李,,300,猪突,\r\n2,○\r\n' \
   >"$corpus/fuzz_table/import-rows"
 du -sh "$corpus"
+
+# fuzz_journal: an empty journal, one save, a save and its pending undo, and
+# an import cut short by a kill (python3 computes the checksums).
+python3 - "$corpus/fuzz_journal" <<'PY'
+import struct, sys, zlib
+out = sys.argv[1] + '/'
+def header(path, first=1, dev=2049, ino=1234):
+    b = b'KARUVELJ' + struct.pack('<IQQQI', 1, first, dev, ino, len(path)) + path
+    return b + struct.pack('<I', zlib.crc32(b))
+def frame(seq, cmd, kind=1, target=0, slots=(), mark=b'A'):
+    p = struct.pack('<QqBQq', seq, 1766640000000, kind, target, 113640)
+    c = cmd.encode()
+    p += struct.pack('<H', len(c)) + c + struct.pack('<H', len(slots))
+    for n, b, a in slots:
+        p += struct.pack('<H', n) + b + a
+    return b'KJE1' + struct.pack('<I', len(p)) + p + struct.pack('<II', zlib.crc32(p), len(p)) + mark
+path = '/home/player/.steam/steam/steamapps/compatdata/1/pfx/drive_c/game/MakeData.s11'.encode()
+rec = bytes(range(256)) * 2 + bytes(757 - 512)
+rec2 = bytearray(rec); rec2[113] = 7; rec2 = bytes(rec2)
+open(out + 'empty-journal', 'wb').write(header(path))
+open(out + 'one-save', 'wb').write(header(path) + frame(1, '保存', slots=[(3, rec, rec2)]))
+open(out + 'save-and-undo', 'wb').write(
+    header(path, first=5) + frame(5, '保存', slots=[(3, rec, rec2)]) +
+    frame(6, '元に戻す', kind=2, target=5, slots=[(3, rec2, rec)], mark=b'P'))
+open(out + 'cut-short', 'wb').write(
+    (header(path) + frame(1, '表の読み込み', slots=[(1, rec, rec2), (2, rec2, rec)]))[:-100])
+PY

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libicu-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libicu-dev libfontconfig-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-ipafont-gothic xvfb xauth xdotool xclip qt6-qpa-plugins libxcb1-dev
   weston

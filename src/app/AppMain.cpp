@@ -60,14 +60,18 @@ constexpr HeadlessCommand kHeadlessCommands[] = {
     {CommandLine::Action::ExportTable, RunTableCli},
     {CommandLine::Action::ImportTable, RunTableCli},
     {CommandLine::Action::InstallNameFile, RunNameFileCli},
+    {CommandLine::Action::History, RunTableCli},
+    {CommandLine::Action::Undo, RunTableCli},
 };
 
-// Given the data folder, a table command needs no configuration, nor its
-// folder; the name file always goes where San11.ini says.
+// Given the data folder, a table command of the package needs no
+// configuration, nor its folder (a portable one's is the program's own, and
+// settling it makes nothing); the name file always goes where San11.ini says.
 int RunHeadless(HeadlessRun run, const CommandLine& command, int argc, char** argv) {
   QCoreApplication app(argc, argv);
   std::optional<QString> configFolder = QString();
-  if (command.dataFolder.isEmpty() || command.action == CommandLine::Action::InstallNameFile) {
+  if (command.dataFolder.isEmpty() || command.action == CommandLine::Action::InstallNameFile ||
+      BuiltConfigPlacement() != ConfigPlacement::UserConfigFolder) {
     QString folderError;
     configFolder = SettleConfigFolder(argv[0], &folderError);
     if (!configFolder) {

@@ -30,6 +30,9 @@ const QString kImportCsv = QStringLiteral("import-csv");
 const QString kDryRun = QStringLiteral("dry-run");
 const QString kDataFolder = QStringLiteral("data-folder");
 const QString kInstallNameFile = QStringLiteral("install-name-file");
+const QString kHistory = QStringLiteral("history");
+const QString kSlot = QStringLiteral("slot");
+const QString kUndo = QStringLiteral("undo");
 
 // The program's own options, in the order the help lists them, then the
 // options QApplication takes from the same command line.
@@ -56,8 +59,13 @@ const std::vector<OptionRow>& Options() {
                         "何も書き込みません")},
         {{kDataFolder},
          QStringLiteral("DIR"),
-         QStringLiteral("--export-csv と --import-csv で、San11.ini の代わりに DIR の "
-                        "MakeData.s11 を使います")},
+         QStringLiteral("--export-csv、--import-csv、--history と --undo で、San11.ini の代わりに "
+                        "DIR の MakeData.s11 を使います")},
+        {{kHistory}, {}, QStringLiteral("データファイルへの書き込みの変更履歴を新しい順に表示します")},
+        {{kSlot}, QStringLiteral("N"), QStringLiteral("--history で N 番目の枠 (1～150) だけを表示します")},
+        {{kUndo},
+         {},
+         QStringLiteral("いちばん新しい書き込みを元に戻します(先にバックアップを作ります)")},
     };
     for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
                              "qwindowgeometry", "qwindowicon", "qwindowtitle", "qmljsdebugger",
@@ -211,7 +219,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 
   // An empty value (a script's unset variable) names no file and no folder:
   // the configured data file must not be used in its place.
-  for (const QString& name : {kExportCsv, kImportCsv, kDataFolder, kInstallNameFile}) {
+  for (const QString& name : {kExportCsv, kImportCsv, kDataFolder, kInstallNameFile, kSlot}) {
     if (parser.isSet(name) && parser.value(name).isEmpty()) {
       return Refusal(program,
                      QStringLiteral("オプション %1 に値がありません").arg(DashedName(name)));
@@ -219,21 +227,44 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   }
   const bool exporting = parser.isSet(kExportCsv);
   const bool importing = parser.isSet(kImportCsv);
-  if (exporting && importing) {
-    return Refusal(program, QStringLiteral("--export-csv と --import-csv は一緒に使えません"));
-  }
+  const bool history = parser.isSet(kHistory);
+  const bool undoing = parser.isSet(kUndo);
   const bool installing = parser.isSet(kInstallNameFile);
-  if (installing && (exporting || importing)) {
-    return Refusal(program, QStringLiteral("--install-name-file は --export-csv や --import-csv と"
-                                           "一緒に使えません"));
+  if (installing && (exporting || importing || history || undoing)) {
+    return Refusal(program, QStringLiteral("--install-name-file は --export-csv、--import-csv、"
+                                           "--history や --undo と一緒に使えません"));
+  }
+  if (int(exporting) + int(importing) + int(history) + int(undoing) > 1) {
+    return Refusal(program, QStringLiteral(
+                                "--export-csv、--import-csv、--history と --undo は一緒に使えません"));
+  }
+  if (parser.isSet(kSlot) && !history) {
+    return Refusal(program, QStringLiteral("--slot は --history と一緒に使います"));
+  }
+  if (history || undoing) {
+    if (parser.isSet(kDryRun)) {
+      return Refusal(program, QStringLiteral("--dry-run は --import-csv と一緒に使います"));
+    }
+    command.action = history ? CommandLine::Action::History : CommandLine::Action::Undo;
+    command.dataFolder = parser.value(kDataFolder);
+    if (parser.isSet(kSlot)) {
+      bool ok = false;
+      const int slot = parser.value(kSlot).toInt(&ok);
+      if (!ok || slot < 1 || slot > 150) {
+        return Refusal(program, QStringLiteral("--slot には 1 から 150 までの枠の番号を書きます: %1")
+                                    .arg(parser.value(kSlot)));
+      }
+      command.historySlot = slot;
+    }
+    return command;
   }
   if (parser.isSet(kDryRun) && !importing && !installing) {
     return Refusal(program, QStringLiteral("--dry-run は --import-csv か --install-name-file と"
                                            "一緒に使います"));
   }
   if (parser.isSet(kDataFolder) && !exporting && !importing) {
-    return Refusal(program,
-                   QStringLiteral("--data-folder は --export-csv か --import-csv と一緒に使います"));
+    return Refusal(program, QStringLiteral("--data-folder は --export-csv、--import-csv、"
+                                           "--history か --undo と一緒に使います"));
   }
   if (exporting || importing) {
     command.action = exporting ? CommandLine::Action::ExportTable : CommandLine::Action::ImportTable;

@@ -32,6 +32,8 @@ struct CommandLine {
     ExportTable,  // --export-csv: the officers to `tableFile`, no window
     ImportTable,  // --import-csv: `tableFile` into the data file, no window
     InstallNameFile,  // --install-name-file: `nameFile` as the name file, no window
+    History,      // --history: the journal's entries (of `historySlot`), no window
+    Undo,         // --undo: takes the newest journalled write back, no window
   };
   Action action = Action::OpenWindow;
   QString text;
@@ -39,6 +41,7 @@ struct CommandLine {
   QString nameFile;
   QString dataFolder;  // --data-folder; empty: the one San11.ini names
   bool dryRun = false;
+  int historySlot = 0;  // --slot; 0: every slot
   // Qt's -platform option was given: the user chose the platform plugin.
   bool platformGiven = false;
 };

@@ -140,4 +140,12 @@ int ConsolePrompts::PickFromList(const QString& title, const QString& label, con
   return -1;
 }
 
+ChangedSlotAnswer ConsolePrompts::AskChangedSlot(const QString& title, const QString& text,
+                                                 const QStringList& lines) {
+  WriteLine(title + QStringLiteral(": ") + text);
+  for (const QString& line : lines) WriteLine(line);
+  WriteLine(kCancelledForNoDisplay);
+  return ChangedSlotAnswer::Cancel;
+}
+
 }  // namespace karuvel

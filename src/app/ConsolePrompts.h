@@ -39,6 +39,9 @@ class ConsolePrompts final : public UserPrompts {
                   bool canGoOn) override;
   int PickFromList(const QString& title, const QString& label, const QStringList& entries,
                    int current) override;
+  // The question and its lines, then the cancel it gets.
+  ChangedSlotAnswer AskChangedSlot(const QString& title, const QString& text,
+                                   const QStringList& lines) override;
 
   // The line that says the start-up succeeded, and on which data folder, since
   // the window that would show it is seen by nobody.

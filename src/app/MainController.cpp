@@ -1,9 +1,12 @@
 #include "app/MainController.h"
 
 #include "app/OfficerClipboard.h"
+#include "app/DataFileWatch.h"
+#include "app/HistoryCommands.h"
 #include "app/OfficerListMenu.h"
 #include "app/ProgramFiles.h"
 #include "app/SaveLog.h"
+#include "app/SlotWrites.h"
 #include "app/TimeCount.h"
 #include "app/frmMain.h"
 #include "datafile/RecordLayout.h"
@@ -65,6 +68,14 @@ class WatchingPrompts final : public UserPrompts {
                    int current) override {
     return inner_.PickFromList(title, label, entries, current);
   }
+  ChangedSlotAnswer AskChangedSlot(const QString& title, const QString& text,
+                                   const QStringList& lines) override {
+    return inner_.AskChangedSlot(title, text, lines);
+  }
+  std::optional<HistoryChoice> ShowHistory(const QString& title, const QStringList& shownSlot,
+                                           const QStringList& all) override {
+    return inner_.ShowHistory(title, shownSlot, all);
+  }
 
   int errorBoxes = 0;
   QStringList boxTexts;
@@ -95,6 +106,11 @@ MainController::MainController(frmMain& form, ProgramState& state, UserPrompts& 
   table_ = std::make_unique<OfficerListMenu>(form_, state_, prompts_, *log_, *editor_,
                                              [this] { Command4_Click(); });
   clipboard_ = std::make_unique<OfficerClipboard>(form_, state_, *log_, *table_);
+  history_ = std::make_unique<HistoryCommands>(form_, state_, prompts_, *log_, *table_->menu(),
+                                               [this] { Command4_Click(); });
+  watch_ = std::make_unique<DataFileWatch>(
+      [this] { return FindDataFile(state_.DataFolder).value_or(QString()); },
+      [this] { return JournalFolderOf(state_); }, *log_);
 }
 
 MainController::~MainController() = default;
@@ -119,6 +135,7 @@ MainController::StartupResult MainController::Form_Load() {
   }
   if (!failed) {
     log_->FlushNotices();
+    watch_->Settle();
     result.ok = true;
     return result;
   }
@@ -217,7 +234,24 @@ void MainController::Command1_Click() {
       log_->ShowLastError();
       return;
     }
-    if (WriteOfficerRecord(state_, int16_t(row + 1)) != 0) {
+    QStringList notices;
+    const AskedWrite asked = WriteAsking(
+        *prompts_, form_.windowTitle(),
+        [&](bool overwrite, WriteOutcome& outcome) {
+          return WriteOfficerRecord(state_, int16_t(row + 1), overwrite, &outcome);
+        },
+        notices);
+    if (!notices.isEmpty()) log_->Append(notices);
+    if (asked == AskedWrite::Reload) {
+      lstBusyo_Click(row);
+      log_->Append(QStringLiteral("%1番目の枠を読み込み直しました。保存はしていません").arg(row + 1));
+      return;
+    }
+    if (asked == AskedWrite::Cancelled) {
+      log_->Append(QStringLiteral("保存をやめました。データファイルは変わっていません"));
+      return;
+    }
+    if (asked != AskedWrite::Written) {
       log_->ShowLastError();
       return;
     }
@@ -248,6 +282,7 @@ void MainController::Command4_Click() {
       return;
     }
     log_->FlushNotices();
+    watch_->Settle();
     // With no line selected, line 0 is read so that the record buffer and the
     // selection agree again.
     if (row < 0 || row >= form_.lstBusyo->count()) row = 0;

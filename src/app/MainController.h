@@ -14,6 +14,8 @@
 namespace karuvel {
 
 class frmMain;
+class DataFileWatch;
+class HistoryCommands;
 class MessageLog;
 class OfficerClipboard;
 class OfficerEditor;
@@ -69,6 +71,8 @@ class MainController : public QObject {
   std::unique_ptr<OfficerEditor> editor_;
   std::unique_ptr<OfficerListMenu> table_;
   std::unique_ptr<OfficerClipboard> clipboard_;
+  std::unique_ptr<HistoryCommands> history_;
+  std::unique_ptr<DataFileWatch> watch_;
   bool listsRebuilding_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "app/OwnFiles.h"
 #include "app/ProgramFiles.h"
 #include "app/SaveLog.h"
+#include "app/SlotWrites.h"
 #include "app/frmMain.h"
 #include "datafile/Backup.h"
 #include "datafile/DataFile.h"
@@ -288,9 +289,24 @@ void OfficerListMenu::ImportTableText(const TableText& text, const QString& sour
   if (!BackUpFirst()) return;
 
   std::vector<int> written;
-  const int16_t result = WriteTableChanges(dataPath, plan.changes, state_.Failures, written);
+  QStringList notices;
+  const AskedWrite asked = WriteAsking(
+      *prompts_, title,
+      [&](bool overwrite, WriteOutcome& outcome) {
+        WriteRequest request = JournalledRequest(state_, QStringLiteral("表の読み込み"));
+        request.overwriteChanged = overwrite;
+        return WriteTableChanges(dataPath, plan.changes, request, state_.Failures, written,
+                                 outcome);
+      },
+      notices);
+  if (!notices.isEmpty()) log_.Append(notices);
   log_.Append(WrittenChangeLines(plan.changes, written));
-  if (result != 0) {
+  if (asked == AskedWrite::Reload || asked == AskedWrite::Cancelled) {
+    log_.Append(QStringLiteral("表の武将は書き込んでいません。データファイルは元のままです"));
+    if (asked == AskedWrite::Reload) reload_();
+    return;
+  }
+  if (asked != AskedWrite::Written) {
     log_.ShowLastError();
     log_.Append(QStringLiteral("表の武将は書き込んでいません。データファイルは元のままです"));
   } else {
@@ -445,7 +461,23 @@ void OfficerListMenu::SaveFormIntoSlot(int shown, const QString& dataPath,
   }
   const RecordBytes& record = *saved;
   if (!BackUpFirst()) return;
-  if (WriteSlotImages(dataPath, {{target, readAs, record}}, state_.Failures) != 0) {
+  QStringList notices;
+  const AskedWrite asked = WriteAsking(
+      *prompts_, form_.windowTitle(),
+      [&](bool overwrite, WriteOutcome& outcome) {
+        WriteRequest request = JournalledRequest(state_, QStringLiteral("別の枠に保存"));
+        request.overwriteChanged = overwrite;
+        return WriteSlotImages(dataPath, {{target, readAs, record}}, request, state_.Failures,
+                               outcome);
+      },
+      notices);
+  if (!notices.isEmpty()) log_.Append(notices);
+  if (asked == AskedWrite::Reload) {
+    reload_();
+    return;
+  }
+  if (asked == AskedWrite::Cancelled) return;
+  if (asked != AskedWrite::Written) {
     log_.ShowLastError();
     return;
   }

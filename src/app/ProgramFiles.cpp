@@ -4,6 +4,7 @@
 #include "app/DataFileLookout.h"
 #include "app/FirstStart.h"
 #include "app/NameFileAdoption.h"
+#include "app/SlotWrites.h"
 #include "config/ConfigFolder.h"
 #include "config/DataFolder.h"
 #include "config/NameFileInstall.h"
@@ -180,7 +181,8 @@ int16_t ReadOfficerRecord(ProgramState& state, UserPrompts& prompts, int16_t ind
   return 0;
 }
 
-int16_t WriteOfficerRecord(ProgramState& state, int16_t n) {
+int16_t WriteOfficerRecord(ProgramState& state, int16_t n, bool overwriteChanged,
+                           WriteOutcome* outcome) {
   if (!IsSlotNumber(n)) return RefuseSlotNumber(state.Failures);
   if (!state.RecordBufferValid) {
     state.Failures.LastErrorMessage =
@@ -193,9 +195,24 @@ int16_t WriteOfficerRecord(ProgramState& state, int16_t n) {
                                       QStringLiteral("が見つからないため保存できませんでした(x_x)");
     return -1;
   }
-  if (WriteSlotImages(*path, {{n, state.RecordAsRead, state.RecordBuffer}}, state.Failures) != 0) {
+  WriteRequest request = JournalledRequest(state, QStringLiteral("保存"));
+  request.overwriteChanged = overwriteChanged;
+  WriteOutcome written;
+  const int16_t result = WriteSlotImages(*path, {{n, state.RecordAsRead, state.RecordBuffer}},
+                                         request, state.Failures, written);
+  if (outcome) {
+    *outcome = written;
+  } else {
+    state.PendingNotices.append(written.notices);
+  }
+  if (result == kSlotsChangedOnDisk && !outcome) {
+    state.Failures.LastErrorMessage =
+        QStringLiteral("読み込んだ後に%1番目の枠がほかのプログラムに変えられたため、"
+                       "保存しませんでした。読み込み直してください(x_x)")
+            .arg(n);
     return -1;
   }
+  if (result != 0) return result;
   state.RecordAsRead = state.RecordBuffer;
   return 0;
 }

@@ -5,6 +5,7 @@
 // and write the paths handed to them.
 
 #include "app/ProgramState.h"
+#include "journal/SlotImages.h"
 #include "platform/UserPrompts.h"
 
 #include <QString>
@@ -56,9 +57,15 @@ int16_t ReadSlotListing(ProgramState& state, UserPrompts& prompts,
 // only when that succeeded. A slot number outside 1-150 asks nothing.
 int16_t ReadOfficerRecord(ProgramState& state, UserPrompts& prompts, int16_t index);
 
-// Writes RecordBuffer into slot n. Refused when RecordBuffer holds no record
-// read from the file or when the file is missing; never asks.
-int16_t WriteOfficerRecord(ProgramState& state, int16_t n);
+// Writes RecordBuffer into slot n as the command "保存", journalled, and
+// makes it RecordAsRead. Refused when RecordBuffer holds no record read from
+// the file or when the file is missing; never asks. When the slot on disk
+// is no longer RecordAsRead (and not `overwriteChanged`), nothing is
+// written: with `outcome` the result is kSlotsChangedOnDisk and
+// outcome->changed says how; without, -1 with a message. The journal's
+// notices go to outcome->notices, or without `outcome` to PendingNotices.
+int16_t WriteOfficerRecord(ProgramState& state, int16_t n, bool overwriteChanged = false,
+                           WriteOutcome* outcome = nullptr);
 
 // Copies the data file to "BackUp_MakeData.s11" beside it, asking first when
 // a backup exists. 0 when copied or declined, -1 on failure. The two log

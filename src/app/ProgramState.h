@@ -18,6 +18,9 @@ struct ProgramState {
   QString ProgramFolder;
   // Folder that holds the data file, without a trailing separator.
   QString DataFolder;
+  // Folder of the write journal; empty: where this build keeps it
+  // (JournalFolderOf in app/SlotWrites.h).
+  QString JournalFolder;
   // The current record as read from the file; a save writes over it.
   RecordBytes RecordBuffer{};
   // The selected slot's bytes as the file held them when last read or saved.

@@ -1,7 +1,9 @@
 #include "app/TableCli.h"
 
+#include "app/HistoryCli.h"
 #include "app/OwnFiles.h"
 #include "app/SaveLog.h"
+#include "app/SlotWrites.h"
 #include "config/ConfigFolder.h"
 #include "config/DataFolder.h"
 #include "datafile/Backup.h"
@@ -78,7 +80,8 @@ int Export(const CommandLine& command, const QString& dataPath, const QString& p
   return 0;
 }
 
-int Import(const CommandLine& command, const QString& dataPath, TableCliOutput& output) {
+int Import(const CommandLine& command, const QString& programFolder, const QString& dataPath,
+           TableCliOutput& output) {
   FailureState failures;
   TableImport plan;
   if (PlanImport(dataPath, command.tableFile, plan, failures) != 0) return Failed(output, failures);
@@ -116,8 +119,21 @@ int Import(const CommandLine& command, const QString& dataPath, TableCliOutput& 
     output.out.append(backupLines);
   }
   std::vector<int> written;
-  const int16_t result = WriteTableChanges(dataPath, plan.changes, failures, written);
+  WriteRequest request;
+  request.command = QStringLiteral("表の読み込み");
+  request.journalFolder = CliJournalFolder(programFolder, dataPath);
+  WriteOutcome outcome;
+  const int16_t result =
+      WriteTableChanges(dataPath, plan.changes, request, failures, written, outcome);
+  output.err.append(outcome.notices);
   output.out.append(WrittenChangeLines(plan.changes, written));
+  if (result == kSlotsChangedOnDisk) {
+    output.err.append(
+        QStringLiteral("表を読み込んだ後にほかのプログラムが次の枠を書き換えたため、"
+                       "何も書き込みませんでした(x_x)"));
+    output.err.append(ChangedSlotLines(outcome.changed));
+    return kTableFailedStatus;
+  }
   if (result != 0) {
     output.err.append(ErrorText(failures));
     output.err.append(
@@ -141,10 +157,13 @@ int Import(const CommandLine& command, const QString& dataPath, TableCliOutput& 
 int RunTableCli(const CommandLine& command, const QString& programFolder, TableCliOutput& output) {
   const std::optional<QString> dataPath = DataFile(command, programFolder, output);
   if (!dataPath) return kTableFailedStatus;
+  if (command.action == CommandLine::Action::History || command.action == CommandLine::Action::Undo) {
+    return RunHistoryCli(command, programFolder, *dataPath, output);
+  }
   if (command.action == CommandLine::Action::ExportTable) {
     return Export(command, *dataPath, programFolder, output);
   }
-  return Import(command, *dataPath, output);
+  return Import(command, programFolder, *dataPath, output);
 }
 
 }  // namespace karuvel

@@ -89,12 +89,7 @@ int16_t WriteSlot(const QString& path, int16_t n, const RecordBytes& record,
   return WriteSlots(path, n, {record}, failures);
 }
 
-int16_t WriteSlots(const QString& path, int16_t first, const std::vector<RecordBytes>& records,
-                   FailureState& failures) {
-  const int last = first + int(records.size()) - 1;
-  if (records.empty() || !IsSlotNumber(first) || !IsSlotNumber(last)) {
-    return RefuseSlotNumber(failures);
-  }
+int16_t CheckSlotsInside(const QString& path, int first, int last, FailureState& failures) {
   QString error;
   const std::optional<int64_t> length = FileLength(path, &error);
   if (!length) {
@@ -111,6 +106,17 @@ int16_t WriteSlots(const QString& path, int16_t first, const std::vector<RecordB
             .arg(std::max<int64_t>(first, whole + 1));
     return -1;
   }
+  return 0;
+}
+
+int16_t WriteSlots(const QString& path, int16_t first, const std::vector<RecordBytes>& records,
+                   FailureState& failures) {
+  const int last = first + int(records.size()) - 1;
+  if (records.empty() || !IsSlotNumber(first) || !IsSlotNumber(last)) {
+    return RefuseSlotNumber(failures);
+  }
+  if (CheckSlotsInside(path, first, last, failures) != 0) return -1;
+  QString error;
   QByteArray bytes;
   bytes.reserve(qsizetype(records.size()) * kRecordSize);
   for (const RecordBytes& record : records) {

@@ -41,6 +41,10 @@ int16_t ReadSlot(const QString& path, int16_t index, RecordBytes& record, Failur
 int16_t WriteSlot(const QString& path, int16_t n, const RecordBytes& record,
                   FailureState& failures);
 
+// -1 with the message a slot write gives unless the slots `first` to
+// `last` lie wholly inside the file at `path`.
+int16_t CheckSlotsInside(const QString& path, int first, int last, FailureState& failures);
+
 // Writes consecutive slots from slot `first` on in one write and one flush,
 // as WriteSlot writes one: refused unless all of them lie wholly inside the
 // file; a failed write leaves every one of them as it was.

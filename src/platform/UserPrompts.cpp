@@ -38,4 +38,14 @@ QString CheckedOpenFilePath(const QString& chosen, const QString& fileName, QStr
   return path;
 }
 
+ChangedSlotAnswer UserPrompts::AskChangedSlot(const QString&, const QString&,
+                                             const QStringList&) {
+  return ChangedSlotAnswer::Cancel;
+}
+
+std::optional<HistoryChoice> UserPrompts::ShowHistory(const QString&, const QStringList&,
+                                                      const QStringList&) {
+  return std::nullopt;
+}
+
 }  // namespace karuvel

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace karuvel {
 
@@ -44,6 +45,16 @@ struct FirstStartChoice {
   QString dataFile;            // the chosen data file's path; empty: cancelled
   QString nameFile;            // a name file to adopt; empty: none
   bool nameFileShown = false;  // the page showed the name file's state
+};
+
+// The answers to a slot that changed on disk since it was read.
+enum class ChangedSlotAnswer { Overwrite, Reload, Cancel };
+
+// What the player chose in the history: an entry of the shown slot's list
+// or of the list of all slots.
+struct HistoryChoice {
+  bool allSlots = false;
+  int index = -1;
 };
 
 class UserPrompts {
@@ -96,6 +107,20 @@ class UserPrompts {
   // index, or -1 when the user cancels.
   virtual int PickFromList(const QString& title, const QString& label,
                            const QStringList& entries, int current) = 0;
+
+  // Warning icon: `text` above `lines` (the fields that differ), with the
+  // buttons overwrite, reload the slot and cancel; cancel is the default
+  // and the answer to Escape. Without a dialog of its own: Cancel.
+  virtual ChangedSlotAnswer AskChangedSlot(const QString& title, const QString& text,
+                                           const QStringList& lines);
+
+  // The history: the entries of the shown slot or of all slots (newest
+  // first), a switch between the two lists and the button that takes the
+  // file back to the chosen entry. The choice, or nothing when closed.
+  // Without a dialog of its own: nothing.
+  virtual std::optional<HistoryChoice> ShowHistory(const QString& title,
+                                                   const QStringList& shownSlotEntries,
+                                                   const QStringList& allEntries);
 };
 
 // The longest path an open-file dialog hands back: its Shift-JIS form must

@@ -179,28 +179,30 @@ int16_t PlanTextImport(const QString& dataPath, const TableText& text, TableImpo
 }
 
 int16_t WriteTableChanges(const QString& dataPath, const std::vector<SlotChange>& changes,
-                          FailureState& failures, std::vector<int>& writtenSlots) {
+                          const WriteRequest& request, FailureState& failures,
+                          std::vector<int>& writtenSlots, WriteOutcome& outcome) {
   writtenSlots.clear();
-  std::vector<RecordBytes> records;
-  if (ReadAllSlots(dataPath, records, failures) != 0) return -1;
-  for (const SlotChange& change : changes) {
-    if (!IsSlotNumber(change.slot)) return RefuseSlotNumber(failures);
-    if (records[size_t(change.slot - 1)] != change.before) {
-      failures.LastErrorMessage =
-          QStringLiteral(
-              "表を読み込んだ後に%1番目の枠が変わったため、何も書き込みませんでした。"
-              "もう一度読み込んでください(x_x)")
-              .arg(change.slot);
-      return -1;
-    }
-  }
   std::vector<SlotImage> images;
   images.reserve(changes.size());
   for (const SlotChange& change : changes)
     images.push_back({change.slot, change.before, change.after});
-  if (WriteSlotImages(dataPath, images, failures) != 0) return -1;
+  const int16_t result = WriteSlotImages(dataPath, images, request, failures, outcome);
+  if (result != 0) return result;
   for (const SlotChange& change : changes) writtenSlots.push_back(change.slot);
   return 0;
+}
+
+int16_t WriteTableChanges(const QString& dataPath, const std::vector<SlotChange>& changes,
+                          FailureState& failures, std::vector<int>& writtenSlots) {
+  WriteOutcome outcome;
+  const int16_t result = WriteTableChanges(dataPath, changes, {}, failures, writtenSlots, outcome);
+  if (result != kSlotsChangedOnDisk) return result;
+  failures.LastErrorMessage =
+      QStringLiteral(
+          "表を読み込んだ後に%1番目の枠が変わったため、何も書き込みませんでした。"
+          "もう一度読み込んでください(x_x)")
+          .arg(outcome.changed.front().slot);
+  return -1;
 }
 
 }  // namespace karuvel

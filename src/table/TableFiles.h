@@ -4,6 +4,7 @@
 // write path (WriteSlotImages). Nothing here asks the user; the caller
 // shows the report, asks, and makes the backup first.
 
+#include "journal/SlotImages.h"
 #include "state/FailureState.h"
 #include "table/OfficerTable.h"
 
@@ -67,13 +68,19 @@ int16_t PlanImport(const QString& dataPath, const QString& tablePath, TableImpor
 int16_t PlanTextImport(const QString& dataPath, const TableText& text, TableImport& plan,
                        FailureState& failures);
 
-// Writes the planned slots. First reads the data file again and writes
-// nothing when any of those slots no longer holds the bytes the plan was
-// made from. Then the slots go to WriteSlotImages: from the first planned one
-// to the last in one write and one flush; the slots between them that the
-// plan does not change get the bytes they hold. A failed write leaves every
-// slot as it was; `writtenSlots` lists the planned slots once they are
-// written.
+// Writes the planned slots through WriteSlotImages as one write (one
+// journal entry): from the first planned one to the last in one write and
+// one flush; the slots between them that the plan does not change get the
+// bytes they hold. When any planned slot no longer holds the bytes the plan
+// was made from, nothing is written and the result is kSlotsChangedOnDisk
+// with the slots in outcome.changed. A failed write leaves every slot as it
+// was; `writtenSlots` lists the planned slots once they are written.
+int16_t WriteTableChanges(const QString& dataPath, const std::vector<SlotChange>& changes,
+                          const WriteRequest& request, FailureState& failures,
+                          std::vector<int>& writtenSlots, WriteOutcome& outcome);
+
+// The same without a journal; slots changed since the plan refuse the write
+// with a message.
 int16_t WriteTableChanges(const QString& dataPath, const std::vector<SlotChange>& changes,
                           FailureState& failures, std::vector<int>& writtenSlots);
 

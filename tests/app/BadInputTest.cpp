@@ -334,7 +334,7 @@ TEST_F(BadInputTest, FailedSaveLogsAndLeavesTheFileAsItWas) {
   const Case cases[] = {
       {"length check cannot open", FileStep::Open, 1,
        QStringLiteral("データファイルの大きさを確かめられませんでした : %1: ") + SystemText(EIO)},
-      {"open for writing", FileStep::Open, 2, writeFailed + SystemText(EIO)},
+      {"open for writing", FileStep::Open, 3, writeFailed + SystemText(EIO)},
       {"no room to reserve", FileStep::Reserve, 1, writeFailed + SystemText(ENOSPC)},
       {"disk full", FileStep::Write, 1, writeFailed + SystemText(ENOSPC)},
       {"disk full after part of the slot", FileStep::Write, 2, writeFailed + SystemText(ENOSPC)},
@@ -350,8 +350,10 @@ TEST_F(BadInputTest, FailedSaveLogsAndLeavesTheFileAsItWas) {
     form->txtName[0]->setText(QStringLiteral("李"));
     int calls = 0;
     // Every write puts down only half of what is left, as a filling disk may.
-    SetFileFaultHook([&](FileStep step, const QString&) {
-      return step == FileStep::PartialWrite || (step == c.step && ++calls == c.nth);
+    // The steps counted are the data file's (the journal's are its own).
+    SetFileFaultHook([&](FileStep step, const QString& path) {
+      return step == FileStep::PartialWrite ||
+             (path == dataPath && step == c.step && ++calls == c.nth);
     });
     controller->Command1_Click();
     SetFileFaultHook({});

@@ -93,6 +93,32 @@ holds out "保存しました : 高橋健 (4番目の枠)"
 holds out "バックアップは作り直しません"
 cmp -s "$backup" "$work/original.s11" || fail "the second import replaced the backup of the first"
 
+# The journal of the two imports: the history, then undo in turn; an undo
+# over a slot that another program changed is refused and writes nothing.
+run "history" 0 --history
+holds out "表の読み込み  4番目の枠  高橋健  武力 "
+holds out "表の読み込み  3番目の枠  山田太郎  統率 "
+[ "$(head -n 1 "$work/out" | grep -c '4番目の枠')" -eq 1 ] || fail "the newest entry is not first"
+run "history of slot 3" 0 --history --slot 3
+[ "$(wc -l <"$work/out")" -eq 1 ] || fail "not one line for slot 3"
+run "--slot out of range" 2 --history --slot 151
+run "undo the second import" 0 --undo
+holds out "元に戻しました : 表の読み込み (4番目の枠 高橋健)"
+cmp -s "$data" "$work/after-one.s11" || fail "undo did not restore the bytes before the second import"
+cp "$data" "$work/changed.s11"
+printf '\x07' | dd of="$work/changed.s11" bs=1 seek=$((leadership_of_slot3 - 1)) conv=notrunc 2>/dev/null
+cp "$work/changed.s11" "$data"
+run "undo over a changed slot" 1 --undo
+holds err "「表の読み込み (3番目の枠 山田太郎)」の後に枠が書き換えられているため、元に戻しませんでした"
+holds err "3番目の枠 (山田太郎) : 統率 99→7"
+cmp -s "$data" "$work/changed.s11" || fail "a refused undo changed the data file"
+cp "$work/after-one.s11" "$data"
+run "undo the first import" 0 --undo
+cmp -s "$data" "$work/original.s11" || fail "undo did not restore the original bytes"
+run "nothing left to undo" 1 --undo
+holds err "元に戻せる変更がありません"
+[ -d "$work/journal" ] && [ ! -e "$work/data/journal" ] || fail "the journal is not beside the program"
+
 # Another program (the game) changes the file: the next import backs it up anew.
 printf '\x07' | dd of="$data" bs=1 seek=$((90 + 4 * 757 + 113)) conv=notrunc status=none
 touch -d '2020-01-02 03:04:05' "$data"

@@ -10,6 +10,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDialog>
+#include <QRadioButton>
+#include <QListWidget>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
@@ -254,6 +257,76 @@ TEST_F(RealDialogs, InputMethodModesAreRecordedAndApplied) {
   ApplyInputMethodMode(&number, InputMethodMode::Hiragana);
   EXPECT_TRUE(number.testAttribute(Qt::WA_InputMethodEnabled));
   EXPECT_EQ(InputMethodModeOf(&owner), std::nullopt);
+}
+
+// Cancel is the default and Escape's answer; the fields that differ are
+// shown in the box.
+TEST_F(RealDialogs, ChangedSlotQuestionDefaultsToCancel) {
+  struct Case {
+    const char* what;
+    std::function<void(QMessageBox*)> answer;
+    ChangedSlotAnswer expected;
+  };
+  const auto click = [](const char* name) {
+    return [name](QMessageBox* box) {
+      box->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    };
+  };
+  const Case cases[] = {
+      {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+       ChangedSlotAnswer::Cancel},
+      {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+       ChangedSlotAnswer::Cancel},
+      {"overwrite", click("overwriteButton"), ChangedSlotAnswer::Overwrite},
+      {"reload", click("reloadButton"), ChangedSlotAnswer::Reload},
+  };
+  for (const Case& c : cases) {
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      EXPECT_EQ(box->icon(), QMessageBox::Warning) << c.what;
+      EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("やめる")) << c.what;
+      EXPECT_TRUE(box->informativeText().contains(QStringLiteral("統率 80→7"))) << c.what;
+      EXPECT_EQ(box->parentWidget(), &owner);
+      c.answer(box);
+    });
+    EXPECT_EQ(
+        prompts.AskChangedSlot(QStringLiteral("Karuvels11"), QStringLiteral("書き換えられています"),
+                               {QStringLiteral("1番目の枠 (佐藤一郎) : 統率 80→7")}),
+        c.expected)
+        << c.what;
+  }
+}
+
+// The shown slot's list first; the switch shows all; "この時点に戻す" is
+// enabled only once an entry is chosen, and hands back which list and row.
+TEST_F(RealDialogs, HistoryHandsBackTheChosenEntry) {
+  const QStringList shownSlot{QStringLiteral("3番目の枠 統率 30→80")};
+  const QStringList all{QStringLiteral("4番目の枠 武力 1→2"),
+                        QStringLiteral("3番目の枠 統率 30→80")};
+  WhenShown<QDialog>([&](QDialog* dialog) {
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lstHistory"));
+    auto* restore = dialog->findChild<QPushButton*>(QStringLiteral("restoreButton"));
+    ASSERT_TRUE(list && restore);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("変更履歴"));
+    EXPECT_EQ(list->accessibleName(), QStringLiteral("変更履歴"));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_FALSE(restore->isEnabled());
+    dialog->findChild<QRadioButton*>(QStringLiteral("optAllSlots"))->click();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), all[0]);
+    list->setCurrentRow(1);
+    EXPECT_TRUE(restore->isEnabled());
+    restore->click();
+  });
+  const std::optional<HistoryChoice> choice =
+      prompts.ShowHistory(QStringLiteral("変更履歴"), shownSlot, all);
+  ASSERT_TRUE(choice);
+  EXPECT_TRUE(choice->allSlots);
+  EXPECT_EQ(choice->index, 1);
+
+  WhenShown<QDialog>([&](QDialog* dialog) {
+    dialog->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
+  });
+  EXPECT_FALSE(prompts.ShowHistory(QStringLiteral("変更履歴"), shownSlot, all));
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace karuvel::testing {
 class ScriptedPrompts : public UserPrompts {
  public:
   struct Shown {
-    QString kind;  // "error", "question", "open", "table-file", "report", "pick" or "name-file"
+    QString kind;  // "error", "question", "open", "table-file", "report", "pick", "name-file",
+                   // "changed" or "history"
     QString title;
     QString text;  // the message; "open": the filter; "table-file": the suggested name;
                    // "report": the question; "pick": the label; "name-file": the folder
@@ -88,6 +89,27 @@ class ScriptedPrompts : public UserPrompts {
   QString ChooseNameFile(const QString& title, const QString& folder) override {
     shown.append({QStringLiteral("name-file"), title, folder, {}});
     return Next(nameFileAnswers, QString());
+  }
+
+  // Answers to a slot changed on disk (none left: cancel), and the
+  // history's choices (none left: closed).
+  std::deque<ChangedSlotAnswer> changedSlotAnswers;
+  std::deque<std::optional<HistoryChoice>> historyAnswers;
+  QList<QStringList> changedSlotLines;
+  QList<QStringList> historyLists;  // the shown slot's entries, then all, for each time
+
+  ChangedSlotAnswer AskChangedSlot(const QString& title, const QString& text,
+                                   const QStringList& lines) override {
+    shown.append({QStringLiteral("changed"), title, text, {}});
+    changedSlotLines.append(lines);
+    return Next(changedSlotAnswers, ChangedSlotAnswer::Cancel);
+  }
+  std::optional<HistoryChoice> ShowHistory(const QString& title, const QStringList& shownSlot,
+                                           const QStringList& all) override {
+    shown.append({QStringLiteral("history"), title, {}, {}});
+    historyLists.append(shownSlot);
+    historyLists.append(all);
+    return Next(historyAnswers, std::optional<HistoryChoice>());
   }
 
   template <class T>

@@ -56,6 +56,19 @@ class QtUserPrompts final : public UserPrompts {
   int PickFromList(const QString& title, const QString& label, const QStringList& entries,
                    int current) override;
 
+  // QMessageBox with the warning icon, the lines as its details shown at
+  // once, and the buttons "上書きする", "枠を読み込み直す" and "やめる"
+  // (default; Escape and closing answer it).
+  ChangedSlotAnswer AskChangedSlot(const QString& title, const QString& text,
+                                   const QStringList& lines) override;
+
+  // A dialog "lstHistory": two option buttons (the shown slot, all slots)
+  // over a list of the entries, and the buttons "この時点に戻す" (enabled
+  // once an entry is chosen) and "閉じる".
+  std::optional<HistoryChoice> ShowHistory(const QString& title,
+                                           const QStringList& shownSlotEntries,
+                                           const QStringList& allEntries) override;
+
  private:
   QPointer<QWidget> owner_;
 };
