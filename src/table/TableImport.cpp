@@ -59,6 +59,7 @@ struct OpenedTable {
   QList<QStringList> rows;
   bool lastRowEnded = true;
   qsizetype headerAt = -1;
+  QStringList header;  // as read, or the table's own columns for text without one
   HeaderMap map;
 };
 
@@ -70,7 +71,8 @@ OpenedTable OpenTable(const TableText& text) {
   opened.rows = text.rows;
   opened.lastRowEnded = text.lastRowEnded;
   opened.headerAt = text.headerAt;
-  opened.map = MapHeader(text.headerAt >= 0 ? opened.rows[text.headerAt] : TableHeader());
+  opened.header = text.headerAt >= 0 ? opened.rows[text.headerAt] : TableHeader();
+  opened.map = MapHeader(opened.header);
   opened.fileError = opened.map.error;
   return opened;
 }
@@ -119,7 +121,7 @@ QString CutOffError(const OpenedTable& opened, int needed) {
   if (last.size() >= needed || IsBlankRow(last) || HasEmptyMark(last, opened.map)) return {};
   return QStringLiteral("表が途中で切れています。%1行目に行末がなく、列が足りません(%2)")
       .arg(rows.size())
-      .arg(CellCounts(rows[opened.headerAt], last.size()));
+      .arg(CellCounts(opened.header, last.size()));
 }
 
 // The cells of a row over `base` and `record`, by the form's rules: the box
@@ -265,7 +267,7 @@ TableImport PlanTableImport(const TableText& text, const std::vector<RecordBytes
 
     if (row.size() < needed) {
       refuseRow(QString(), QString(),
-                QStringLiteral("列が足りません(%1)").arg(CellCounts(rows[headerAt], row.size())));
+                QStringLiteral("列が足りません(%1)").arg(CellCounts(opened.header, row.size())));
       continue;
     }
 
@@ -369,7 +371,7 @@ OfficerFileRead ReadOfficerFile(const TableText& text, const RecordBytes& target
         (cutOff ? QStringLiteral("ファイルが途中で切れています。") : QString()) +
         QStringLiteral("%1行目の列が足りません(%2)。値のない列 : %3")
             .arg(rowNumber)
-            .arg(CellCounts(rows[opened.headerAt], row.size()), cut.join(QStringLiteral(", ")));
+            .arg(CellCounts(opened.header, row.size()), cut.join(QStringLiteral(", ")));
     return result;
   }
   result.officer = ReadRow(rowNumber, row, map, BaseFields(target), target);

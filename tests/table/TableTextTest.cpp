@@ -169,6 +169,15 @@ TEST(PastedTextTest, TextThatIsNoTableIsRefusedSayingWhatIsExpected) {
             QStringLiteral("2行目で始まる「\"」で囲まれた値が閉じられていません"));
 }
 
+// Pasted rows without a header stand in the table's own columns: a row cut
+// short without its line end is named against those columns.
+TEST(PastedTextTest, ARowCutShortWithoutAHeaderIsRefusedAsCutOff) {
+  const TableImport plan = PlanTableImport(ReadPastedText(QStringLiteral("3\t\t山田")), DemoSlots());
+  EXPECT_TRUE(plan.fileError.startsWith(QStringLiteral("表が途中で切れています。1行目に行末がなく")))
+      << plan.fileError.toStdString();
+  EXPECT_TRUE(plan.changes.empty());
+}
+
 TEST(PastedTextTest, ARowWithoutASlotNumberIsCountedForTheForm) {
   QStringList row = EditedRows()[kSlot];
   row[0].clear();
