@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The counters scripts/bench.sh reads from a benchmark row: p50_ms, p99_ms
 // and max_ms over every iteration's time, and target_ms, the most the 99th

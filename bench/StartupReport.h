@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the start-up programs print, so that scripts/bench.sh can compare
 // them: the wall-clock time at which the window stood painted with its content

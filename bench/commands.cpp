@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's commands on the real window (offscreen platform) over the demo
 // folder, one iteration per user action: a selection, a save, a reload, a
 // pick into 親愛武将 and one keystroke into an ability box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for the data file over a player's home of 50 prefixes of
 // realistic shape: 45 Proton prefixes in a Steam library, ~/.wine, two
 // Bottles bottles and two Lutris prefixes, each with a drive_c/windows of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write journal's cost. A save's journal steps (the file's identity,
 // the entry appended and flushed, the mark) in processor time, over a
 // journal already near its bound, with the flushes they add counted; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline for the start-up figure: a Qt program of the same build that
 // shows one empty window and quits once it has been painted.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the table commands: what a command-line program must do at
 // the least to give the same result with the same safety, and nothing else
 // (no Qt, no table rules). It reads the data file whole, as the commands do,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's commands that need no window, side by side with their
 // floors (startup_floor) and --version beside a Qt Core program
 // (startup_qtcore):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's start-up path, as the program takes it, on the folder given as
 // the first argument (San11.ini, the name file and the data folder lie
 // there): fontconfig's configuration, Qt's Japanese texts, the window, the

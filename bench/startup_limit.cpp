@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the editor's start-up: the least a program can do to put
 // the editor's first screen in front of the user. It reads the same files
 // the same way (San11.ini, the data file's 150 slots, the name file, line 0's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for --version: a program on Qt Core alone that prints the
 // same line through QString, as the program's front does.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The officers as a table and back, as the table commands and the command
 // line do it: all 150 slots exported to a table file (written and fsynced),
 // then an edited table of all 150 rows imported: read and planned by the

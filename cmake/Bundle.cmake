@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The self-contained bundle (scripts/bundle.sh): the package's layout in one
 # folder, with the Qt and ICU libraries the program links, the Qt plugins it
 # loads and the IPA Gothic faces.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the desktop entry KARUVEL_DESKTOP_FILE from KARUVEL_DESKTOP_TEMPLATE
 # for the program at the absolute path KARUVEL_PROGRAM. Runs at install time;
 # also usable as: cmake -DKARUVEL_DESKTOP_TEMPLATE=... -DKARUVEL_PROGRAM=...

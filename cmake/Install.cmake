@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The install layouts.
 #
 # By default one portable Karuvel folder. The program finds its San11.ini

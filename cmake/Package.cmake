@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (scripts/package.sh): karuvel_<version>_amd64.deb from
 # a tree configured with KARUVEL_SYSTEM_INSTALL and the prefix /usr. Its
 # Depends come from the libraries the program links (dpkg-shlibdeps).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 932 both ways. The input is read twice: as Shift-JIS bytes to
 // decode, and as UTF-16 text (lone surrogates included) to encode.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write journal's reader: any bytes read as a journal or are refused
 // with a reason, and a journal that reads is written again by the writer
 // to one that reads back with the same entries.

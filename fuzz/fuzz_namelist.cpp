@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The officer-name file: the input is the name file's bytes, read through
 // ReadNameFile and FillNameEntries from a folder in memory (tmpfs) beside a
 // fixed "San11.ini", and checked as a file a player brings (CheckNameFileText).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile files: ProfileRead over arbitrary bytes, and ProfileWrite followed
 // by ProfileRead.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The officer record: the input, cut or padded with zeros to 757 bytes, is
 // decoded into the editor's fields and encoded back over a copy of itself.
 

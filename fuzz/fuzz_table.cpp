@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table codec and the import. The input is read four ways: as a file
 // to read, whose rows must come back the same after the program writes them;
 // as rows of cells (0x1E ends a row, 0x1F a cell), which must read back as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the seed corpora under fuzz/corpus/<target>/: fuzz/make-seeds.sh BUILD_DIR
 # Only the seeds are written again; the regression inputs and the units a
 # campaign merged (scripts/fuzz.sh campaign) stay.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and its benchmarks (build/, or KARUVEL_BUILD) and prints
 # one table: the editor's start-up time and peak memory beside two
 # yardsticks, then the 99th percentile of every command on the real window.

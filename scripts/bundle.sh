@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the self-contained bundle karuvel-<version>-x86_64.tar.gz:
 #
 #   scripts/bundle.sh [BUILD_DIR [OUTPUT_DIR]]   (defaults: build-bundle, BUILD_DIR)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, build-fuzz) and fuzzes them.
 #
 #   scripts/fuzz.sh [SECONDS]

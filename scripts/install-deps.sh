@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing need.
 # As root it installs directly; otherwise through sudo, or it prints the
 # exact apt-get line and stops.

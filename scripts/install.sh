@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Karuvel and installs it as one portable folder, then adds it to the
 # desktop's application menu for this user:
 #

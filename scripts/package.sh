@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package karuvel_<version>_amd64.deb with CPack:
 #
 #   scripts/package.sh [BUILD_DIR [OUTPUT_DIR]]   (defaults: build-package, BUILD_DIR)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes an installed Karuvel folder known to the desktop for this user, or
 # forgets it again:
 #

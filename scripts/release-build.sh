@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by package.sh and bundle.sh: installs what is missing and builds a
 # release tree with Debian's build flags and every hardening feature.
 #   release_build SCRIPT_NAME BUILD_DIR [cmake options...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, lays out the demo folder and opens the
 # editor on it. Needs a graphical desktop (DISPLAY or WAYLAND_DISPLAY).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs the whole test suite; then runs
 # each fuzz target for a short, bounded time (scripts/fuzz.sh) and the whole
 # test suite again in a second tree built with AddressSanitizer,

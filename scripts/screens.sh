@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the editor's window on screens of scale factor 1, 1.5 and 2:
 # docs/screens/karuvel-scale-<factor>.png (see scripts/screenshot.sh); and
 # on a 1280 x 800 screen (a small laptop, a handheld in desktop mode) at 1.25

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program, lays out the demo folder, starts the editor on it in a
 # Wayland compositor (weston's headless back end, a 1280 x 800 output) and
 # writes a picture of the whole output: the compositor places the window.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program, lays out the demo folder, starts the editor on it under a
 # virtual X display (Xvfb) and writes a picture of its window.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes Karuvel off the desktop's menu and removes what scripts/install.sh put
 # into FOLDER (default: ~/Karuvel). San11.ini and the officer-name file stay,
 # being the user's; remove the folder by hand to lose them too.

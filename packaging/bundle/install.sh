@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Karuvel in the desktop's menu, for this user only; needs no root.
 #
 #   ./install.sh --user         the desktop entry and the icon

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's front: the command line, and the commands that need no
 // window, on Qt Core alone. The window's code is a library of its own

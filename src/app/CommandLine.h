@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line, read before any application object exists: --help and
 // --version answer without a display, a wrong option is refused in one line,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The prompts of a program that runs where nobody can see a window (the
 // offscreen and minimal platforms): every box becomes a line on stderr and a

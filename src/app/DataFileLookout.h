@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Before the program asks for the data file it looks where Linux players
 // keep the game, so that the open-file dialog opens on the file instead of

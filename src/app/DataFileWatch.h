@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Watches the data file while the window is open. When another program (the
 // game, another window) changes it, the log says so once, until F5 reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first start's page: what the search found, said for a player, and
 // the name file's state.

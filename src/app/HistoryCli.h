@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // --history [--slot N] and --undo: the write journal without a window. The
 // same lines and checks as the window's "変更履歴" and "元に戻す"; nobody

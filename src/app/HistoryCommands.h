@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's commands of the write journal: "元に戻す" (Ctrl+Alt+Z),
 // "やり直す" (Ctrl+Alt+Y) and the history "変更履歴..." (Ctrl+Alt+H), in

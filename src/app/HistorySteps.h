@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Undo, redo and going back to an entry, for the window and the command
 // line alike: read the journal, plan the step, check that its slots still

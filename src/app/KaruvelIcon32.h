@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window icon as ready pixels: packaging/icons/karuvel-32.png, 32 x 32,
 // premultiplied ARGB (QImage::Format_ARGB32_Premultiplied), four lines a row.

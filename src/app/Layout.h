@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's layout as data: one row per control, and the tab order.
 // BuildControls turns the rows into widgets; frmMain then picks its members out

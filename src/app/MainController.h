@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The spine of the program: start-up, the officer list and its selection,
 // the save, reload and backup commands with their function keys, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Adopting a name file the player brings: checked, reported, installed
 // where "San11.ini" says (after asking before an existing one is replaced,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/OfficerClipboard.h"
 
 #include "app/OfficerListMenu.h"

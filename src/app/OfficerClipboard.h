@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Officers by hand: copied from the officer list as the table's rows,
 // pasted back from the clipboard, dragged and dropped. Copied officers are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The officer list's context menu: the officers as a table (CSV) and back,
 // one officer to a file and back, saving the shown officer into another

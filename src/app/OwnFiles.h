@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own files in the configuration's folder, which a table must
 // never replace: for the window's menu and the command line alike.

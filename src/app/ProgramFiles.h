@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's files as start-up and the commands use them: finding
 // "San11.ini", the data file and the name file, and asking the user where

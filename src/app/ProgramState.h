@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's state: one struct, held by app/ and handed down field by field.
 // Member names are the program's own names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts in Japanese, whatever the user's locale: the program speaks
 // Japanese everywhere, so the buttons of its message boxes, the file dialog's

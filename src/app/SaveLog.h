@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message-log line of a successful save, and the lines of a table
 // import's writes.

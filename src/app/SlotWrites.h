@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's side of the one write path: the journal's folder, and the
 // question when a slot changed on disk since the command read it.

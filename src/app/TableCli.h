@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // --export-csv and --import-csv: the table module without a window, for
 // players who script their casts. The same rules as the window's commands;

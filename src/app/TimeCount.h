@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The time-count mode's texts: how long the edit of a record took, in
 // seconds with three decimals, and the comment chosen by that time.

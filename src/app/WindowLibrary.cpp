@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one name the window library shows the front (AppMain.h).
 
 #include "app/AppMain.h"

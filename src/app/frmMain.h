@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's only window. Its controls are built from the layout table
 // (Layout.cpp) and are public members named and indexed as the program names

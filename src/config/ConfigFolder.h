@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where "San11.ini" and the name file are kept. A portable Karuvel folder
 // keeps them beside the program; a system install (the Debian package) has

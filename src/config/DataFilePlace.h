@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a data file the search found lies, said the way a player knows the
 // place: a Steam library, a Proton prefix and its game's app id, a Wine,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where Linux players keep the game: a bounded search for the data file in
 // the Steam libraries (the games and the Proton prefixes) and in the Wine

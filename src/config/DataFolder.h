@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "San11.ini" in the program's folder: reading its keys and storing the data
 // folder under "FILEPATH". Nothing here asks the user.

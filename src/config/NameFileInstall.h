@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Putting a checked name file where "San11.ini" says the program reads it,
 // keeping the file it replaces as a backup.

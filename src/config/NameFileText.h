@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A name file a player brings: checked and put in the form the program
 // reads. Pure: bytes in, texts and bytes out.

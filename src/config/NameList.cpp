@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/NameList.h"
 
 #include "config/DataFolder.h"

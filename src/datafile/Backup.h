@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one backup generation of the data file, "BackUp_MakeData.s11" beside it.
 

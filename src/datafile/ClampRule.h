@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The repairs that the editor's boxes apply after every change of their text,
 // in pure form: the box's text goes in, the text it must show comes out. The

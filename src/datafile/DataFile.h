@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "MakeData.s11": a 90-byte header, then 150 slots of 757 bytes. Every call
 // takes the file's path, opens the file, reads from its start (or writes one

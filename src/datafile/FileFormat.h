@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data file's framing: a 90-byte header, then 150 slots of 757 bytes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 757-byte officer record: one table of fields and the code tables, read
 // in both directions. Bytes that no field names are never touched.

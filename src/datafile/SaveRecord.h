@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a save writes: the checks on the form's fields, then the fields
 // encoded over the slot's bytes. Every command that saves officers asks

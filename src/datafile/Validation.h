@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checks run before a save: the names are trimmed and widened, then the
 // required names, the five main abilities and three years are tested in a

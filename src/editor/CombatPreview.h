@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The attack and defence preview beside the six aptitude boxes: captions of
 // lblKougeki(0..5) and lblBougyo(0..5) from 統率, 武力 and the aptitudes.

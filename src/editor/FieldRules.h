@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules the editor's boxes apply while the user types and moves between
 // them: the clamp after every change, select-all on focus, the Enter paths,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message log lstMsg: lines are only appended, and after every append the
 // newest line is selected, so it is always the visible one.

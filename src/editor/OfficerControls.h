@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls the officer editor gives behaviour to, under the program's
 // names and indexes. The window inherits this struct, as a window inherits

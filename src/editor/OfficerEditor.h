@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The officer editor on the main window: shows a record in the controls,
 // resets them for an empty slot, checks them before a save and gathers them

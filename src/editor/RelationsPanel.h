@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The relations panel: the face number and the officers the new officer is
 // related to, in the number boxes txtB_No(0..17) with the names beside them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Taking writes back: undo, redo, and going back to the moment before a
 // chosen entry, each planned from the journal as slots for the one write

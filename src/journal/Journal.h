@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The write journal: before the one write path touches the data file, it
 // appends what it is about to write (each slot's bytes before and after) to

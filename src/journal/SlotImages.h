@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way the program writes officers into the data file: every command
 // that changes a slot plans its bytes and hands them here. Nothing here asks

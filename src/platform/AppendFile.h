@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a log kept beside another file needs of the system: the identity of
 // the file it belongs to, appending with a flush, and taking back the tail.

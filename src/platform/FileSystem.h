@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File services. Every operating-system call of the program lives in
 // platform/; a failure comes back as false or nullopt with a description.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // POSIX building blocks of the file services and the profile files. Only
 // platform/ includes this header; the rest of the program uses FileSystem.h.

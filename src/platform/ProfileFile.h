@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Profile files ("San11.ini"): sections in brackets, key=value lines, bytes in
 // Shift-JIS. Reading and writing follow the Windows profile calls:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Japanese text of a system error number, for every message that tells the
 // user why a file or folder could not be used.

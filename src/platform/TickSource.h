@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The millisecond tick count. Wraps at 2^32 like the system's tick; elapsed
 // times are the unsigned 32-bit difference of two readings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The modal things the program shows: message boxes, the file dialogs, the
 // report before a table is written and the list a slot is picked from.

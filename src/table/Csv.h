@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comma-separated tables as spreadsheet programs read and write them
 // (RFC 4180), bytes to rows of texts and back. Pure functions: no file, no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What differs between two images of a slot, said by the form's captions:
 // "統率 30→80". For the history, for undo that refuses, and for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The officers of the data file as a table and back, by the same rules as the
 // form: one column a box or option group of the form, headed by the form's

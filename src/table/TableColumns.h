@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table's columns and the reading of one cell by the form's rules, for
 // the table's own files: the export, the import's plan and its report.

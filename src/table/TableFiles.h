@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table's files: exporting slots of the data file to a table file,
 // planning the import of one, and writing a planned import through the one

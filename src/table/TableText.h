@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text as the rows of a table of officers, the separator taken from the
 // header row: a comma, a tab (a spreadsheet's clipboard, Excel's "Unicode

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Code page 932 (Shift-JIS as Windows has it) through ICU's "windows-31j".
 //

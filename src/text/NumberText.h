@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PadZero, ConvertRadix and Hex4: 2-byte record numbers to text and back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one number parser of the program, in the C locale. Numeric texts are
 // plain decimals: optional blanks around, an optional sign, digits with an

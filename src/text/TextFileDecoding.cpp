@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/TextFileDecoding.h"
 
 #include "text/Cp932.h"

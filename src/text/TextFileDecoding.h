@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a text file written on Windows or on Linux: UTF-8 with or without
 // its mark, UTF-16 with its mark (Excel's "Unicode テキスト"), else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Half-width to full-width: ASCII letters, digits, symbols and the space, and
 // half-width katakana. The half-width voiced marks become U+309B and U+309C.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What shows through a control that paints only its text: the colour beneath
 // it, where nothing but a background fill is there. A caption's kept picture

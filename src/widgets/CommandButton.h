@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A command button: a QPushButton that keeps its picture (see PaintCache).
 // Showing an officer repaints the pick buttons beside the relation boxes,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's typefaces. Both are asked for by their own names first; where
 // they are not installed (as on Linux) the IPA Gothic faces stand in: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A frame with a caption. Its children are placed in the frame's own
 // coordinates, from its outer top-left corner, so the caption takes the top band

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The character a key press types, as the program's character-key handlers see
 // it: Enter (the main key or the keypad key) is 13; 0 when the key types nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A caption: a QLabel of plain text that keeps its picture (see PaintCache).
 // Where only a plain colour shows through it (see Backdrop), it paints that

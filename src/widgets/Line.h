@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A straight line, one pixel thick, drawn across its whole rectangle in one
 // colour of the palette. Two of them side by side, a dark and a light one,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A single-selection list box. selectionChanged(row) relays QListWidget's
 // currentRowChanged, which is the one signal that follows every way the

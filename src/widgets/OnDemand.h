@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A control that is built the first time anyone asks for it. The window keeps
 // the controls it never shows this way: until they are needed they have no

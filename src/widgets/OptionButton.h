@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An option button: a round radio button, or in push-button style a button that
 // stays pressed while it is selected. Exclusivity belongs to its OptionGroup,

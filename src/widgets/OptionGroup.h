@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One exclusive group of option buttons: at most one is on, and none on is a
 // valid state (QButtonGroup cannot be cleared while exclusive). The buttons are

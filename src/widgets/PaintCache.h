@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A widget's own picture kept in a pixmap: a control whose look has not
 // changed is drawn again by one copy instead of laying out and drawing its

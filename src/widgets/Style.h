@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's look: the classic Windows style that Qt carries on every
 // platform, with plain sunken boxes and etched frames. It is also the cheap

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A single-line text box with the program's text-box behaviour on top of
 // QLineEdit:

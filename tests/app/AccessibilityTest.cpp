@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control of the window stands in the accessibility tree as a screen
 // reader or any AT-SPI client reads it: reached from the window's interface,
 // with its role, its name (captions, buttons, option buttons, frames), its

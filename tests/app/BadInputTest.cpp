@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input and failing writes, driven through the real window: each case
 // shows its message in the log (or the start-up message) and leaves the
 // data file, its backup and San11.ini as they were, byte for byte.

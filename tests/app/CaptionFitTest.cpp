@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of the main window shows whole in the typeface that stands in
 // for the window's own, at whatever scale factor the test program runs under
 // (tests/CMakeLists.txt runs these tests again at 1.25, 1.5 and 2).

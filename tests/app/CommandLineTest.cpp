@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as read before any window exists: what each argument list
 // asks for, the one-line refusals, and when a window has somewhere to appear.
 // tests/install/command_line_test.sh runs the real program with them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real main window and its controller on the demo folder in a temporary
 // folder: San11.ini, the name file and data/MakeData.s11.

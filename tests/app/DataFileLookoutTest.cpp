@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asking for the data file on a player's machine: the look in the Steam and
 // Wine folders of a fake home, where the dialog then opens, what the log
 // says, and that "FILEPATH" is written only once the user accepts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's dialogs show every text whole, in Qt's Japanese and the
 // installed faces, at whatever scale factor the test program runs under
 // (tests/CMakeLists.txt runs these tests again at 1.25, 1.5 and 2).

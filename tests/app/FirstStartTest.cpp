@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A player who has only the game: a fake Proton home holds the data file,
 // San11.ini names no folder and there is no name file. Launch and Enter
 // reach officer 1 with numbers in the reference list and a log line about

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's controls at work: the text boxes (length limit, key signals, the
 // change signal under nesting, select-all on every way of gaining the focus),
 // the option groups and the list boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a whole: window properties, start-up contents, fonts,
 // input-method modes, the tab order and the key preview.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions and captions of the main window's controls against the form's
 // own twips values (15 twips a pixel at 96 DPI).
 

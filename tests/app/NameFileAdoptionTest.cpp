@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "名前ファイルを選ぶ..." in the officer list's menu on the demo folder, whose
 // name file is there: the report first, the question before it is replaced,
 // the old one kept, and the names shown at once.

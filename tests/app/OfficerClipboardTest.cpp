@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Officers by hand on the real window over the demo folder: copied to the
 // real clipboard, pasted back from it, dropped on the window and dragged
 // between the lines of the list, down to the bytes on disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The officer list's context menu on the real window over the demo folder:
 // how it opens, and each of its commands down to the bytes on disk.
 

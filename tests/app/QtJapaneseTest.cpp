@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts in Japanese: with the translation the program installs at
 // start-up, the real dialogs of QtUserPrompts and a real text box's context
 // menu speak Japanese. ctest runs this once more under LANG=C, where Qt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing another officer repaints only the controls that change. Whatever it
 // leaves unpainted must already be right: after each selection the window's
 // pixels are those of the whole window painted again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table options of the command line: what each argument list asks for,
 // and the combinations that are refused. tests/install/table_command_line_test.sh
 // runs the real program with them.

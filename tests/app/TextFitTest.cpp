@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the main window shows, with the longest text each control can
 // hold, measured in the installed faces against the room inside its control
 // (tests/CMakeLists.txt runs these tests again at 1.25, 1.5 and 2).

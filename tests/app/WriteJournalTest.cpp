@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write journal on the real window over the demo folder: undo and redo
 // after a restart, the history, the question before a slot that another
 // program changed is overwritten, and the watch on the data file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for the data file in fake homes laid out as Steam, Proton, Wine,
 // Lutris, Heroic, Bottles and PlayOnLinux lay them out: what is found, in
 // what order, and that the depth, loop, permission and time limits hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load and save over many random records: the bytes the editor does not
 // understand survive, codes in their tables come back as themselves, codes
 // outside them normalise to the row they are shown as.

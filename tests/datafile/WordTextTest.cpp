@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A record's 2-byte fields read as the program reads them: high and low byte
 // as padded hexadecimal text, joined and turned into decimal by ConvertRadix.
 // The record layout takes a shorter road; for every word both agree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a real X screen, of the size a small laptop or a handheld
 // has in desktop mode (CTest runs this on a 1280 x 800 Xvfb screen at scale
 // factors 1, 1.25 and 1.5): all of it lies on the screen, and every control

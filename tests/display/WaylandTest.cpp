@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program in a Wayland compositor (run by CTest in weston's headless
 // back end): it starts, reads the data file, paints its window and ends.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keys on a real X display (run under Xvfb by CTest), where the
 // platform's key bindings are the desktop's and not the offscreen platform's
 // (which are Windows'). The window's other key tests run there too.

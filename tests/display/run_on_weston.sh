@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program in a Wayland compositor of its own: weston's headless
 # back end on a 1280 x 800 output, with a runtime folder and socket of its
 # own, started here and ended when the program ends. Exit 77 (skipped) where

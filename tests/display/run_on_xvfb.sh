@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program on a display of its own: Xvfb picks a free display
 # number itself (-displayfd), so that test runs side by side never meet.
 # Exit 77 (skipped) where Xvfb is missing. KARUVEL_XVFB_SCREEN sets the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real main window with the officer editor wired to it, shown and active
 // so that focus and key events behave as for the user.

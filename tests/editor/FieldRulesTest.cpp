@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The box rules on the real window: clamp while typing and on programmatic
 // sets, select-all on every way of gaining the focus, the Enter paths, the
 // name boxes' limits, 寿命 and the preview on focus lost.

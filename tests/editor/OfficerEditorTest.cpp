@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing a record in the window's controls, resetting them for an empty
 // slot, the checks before a save and gathering the controls back.
 

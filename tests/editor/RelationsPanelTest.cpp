@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The relations panel on the real window: picks from the ticked entries of
 // the reference list, the limit on ticks, the number boxes' rules and the
 // name that follows every change of a number.

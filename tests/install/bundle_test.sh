@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The self-contained bundle, on a system without Qt:
 #   bundle_test.sh SOURCE_DIR WORK_DIR DEMODATA_PROGRAM
 # Builds karuvel-<version>-x86_64.tar.gz with scripts/bundle.sh in WORK_DIR

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the scripts of tests/install (sourced): named checks and their
 # tally, and the validators of the desktop files.
 #   check "what" COMMAND...   runs COMMAND, prints ok: or FAIL: with `what`

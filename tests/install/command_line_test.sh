@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's command line, with and without a display:
 #   command_line_test.sh PROGRAM VERSION
 # Each case runs a copy of PROGRAM (with its window library) in an empty

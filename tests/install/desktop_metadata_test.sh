@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop entry and the AppStream metainfo of the portable install,
 # checked by Debian's validators (appstream, desktop-file-utils):
 #   desktop_metadata_test.sh BUILD_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The commands that need no window load no window: on the demo folder,
 #   headless_libraries_test.sh PROGRAM DEMODATA
 # each of --version, --help, a refused option, --export-csv,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed Karuvel folder, checked from outside:
 #   install_layout_test.sh BUILD_DIR SOURCE_DIR DEMODATA_PROGRAM
 # Installs the build tree into a temporary folder whose path holds a blank,

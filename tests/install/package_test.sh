@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built and checked from outside:
 #   package_test.sh SOURCE_DIR WORK_DIR DEMODATA_PROGRAM
 # Builds karuvel_<version>_amd64.deb with scripts/package.sh in WORK_DIR,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in folders of every kind of name, as players unpack it:
 #   program_folder_test.sh PROGRAM
 # Each case copies PROGRAM (with the window library beside it) into a folder beside a San11.ini that names no

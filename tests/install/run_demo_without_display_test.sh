@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/run-demo.sh on a machine without a graphical desktop stops at once
 # with one line that says why, before installing or building anything:
 #   run_demo_without_display_test.sh SOURCE_DIR

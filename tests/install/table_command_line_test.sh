@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's table options without a display, on the demo folder:
 #   table_command_line_test.sh PROGRAM DEMODATA
 # The program is copied beside the demo's San11.ini; each case checks the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write journal on real files: what an entry holds, the check of each
 // slot against the bytes it was read as, a journal that is damaged, cut
 // short or another file's, a journal write that fails, and compaction.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real writer process, killed with SIGKILL before every file step of its
 // run in turn and at random moments, while it saves, imports and undoes.
 // After each kill the journal agrees with the file: every slot is wholly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults found by fuzzing the profile-file reader and writer.
 #include "platform/ProfileFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs of the table commands: Qt's file dialog for a table file,
 // the report before a write, and the list a slot is picked from.
 

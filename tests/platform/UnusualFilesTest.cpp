@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file services against what a player's disk may hold instead of a plain
 // file, and against a disk or a process that gives out halfway.
 #include "platform/FileSystem.h"

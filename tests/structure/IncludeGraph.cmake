@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The one direction through src/: every folder includes only itself and the
 # folders on its list. Run as
 #   cmake -DSOURCE_DIR=<src> -P IncludeGraph.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program folder in a temporary folder: "San11.ini", the name file, and a
 // way to act as an ordinary user where the tests run as root.

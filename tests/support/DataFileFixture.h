@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A data folder in a temporary folder that is also the program's folder:
 // "San11.ini" naming it, and data files built byte by byte. `State` is what

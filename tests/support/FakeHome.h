@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A player's home folder in a temporary folder, with HOME pointed at it while
 // the object lives: Steam roots and libraries, Proton and Wine prefixes, laid

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program folder in a temporary folder with "San11.ini" naming the name
 // file "names.txt", and name files built line by line. `State` is what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GoogleTest shows Qt's texts and lists of texts as text, not as bytes.
 

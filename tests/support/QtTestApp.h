@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one application object of a widget test program, made on first use,
 // on the event loop the program runs.

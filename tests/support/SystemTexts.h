@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Japanese texts the program puts after a path for the system errors the
 // tests bring about, written out so that a test sees what the user reads.

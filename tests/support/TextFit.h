@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether every text a window or dialog shows fits the room its control
 // gives it, measured in the control's own font: captions of labels, buttons

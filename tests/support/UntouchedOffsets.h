@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Offsets of a record that the editor never writes: the uninterpreted areas
 // and the last byte of every text slot.

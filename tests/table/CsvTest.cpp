@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table codec on real bytes: what spreadsheet programs write, what the
 // program writes, and the faults of a file that is not a table.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Officers as a table and back, without a file: what the export writes, and
 // what an edited table would change, refuse and adjust by the form's rules.
 

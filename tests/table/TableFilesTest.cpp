@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table's files on real files in a temporary folder: the demo data file
 // exported and imported, a spreadsheet's edit of one column, and writes that
 // must not happen or fail half-way.

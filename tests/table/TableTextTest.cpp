@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tables as other programs give them: a spreadsheet's file saved with tabs
 // or semicolons, Excel's "Unicode テキスト" (UTF-16 with tabs), the cells a
 // spreadsheet copies, rows pasted from a post with or without the header.

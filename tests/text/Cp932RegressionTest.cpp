@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults found by fuzzing the code page 932 conversion.
 #include "text/Cp932.h"
 

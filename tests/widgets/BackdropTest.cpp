@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour beneath a caption: found only where nothing but a background
 // fill shows through it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A command button keeps its picture; painted straight or from the picture,
 // its pixels are a plain push button's in every state.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A caption over a plain background paints that background itself: it
 // covers its whole rectangle, and its pixels are the same painted straight
 // and from its kept picture. Over another control it stays transparent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An option button in push style keeps the pictures of its looks on and off;
 // painted straight or from a picture, its pixels stay the same, and a changed
 // caption is never shown from an old picture.

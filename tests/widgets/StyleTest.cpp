@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's style paints the classic sunken panels itself; every pixel
 // must be the one the classic style paints.
 

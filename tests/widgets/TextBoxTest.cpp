@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text box set to the text it shows is left alone only where the set would
 // change nothing: afterwards it is as QLineEdit's own set leaves a box.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Invented demo data: a data file, an officer-name file and a configuration
 // file. Everything is generated from fixed tables and formulas, so every run

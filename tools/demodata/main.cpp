@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // karuvel_demodata DIR: lays out the demo folder (see DemoData.h).
 
 #include "demodata/DemoData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first start's page: the data files the search found, the best one
 // selected so that Enter takes it, "他の場所から選ぶ..." for the open-file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Input-method modes of text boxes. Windows sets the input method's
 // conversion mode per box; Qt has no such setting on Linux (the input method

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a key is down at this moment, asked of the display server. On X11
 // a held key repeats as release-press pairs, and Qt's xcb plugin flags them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs of the write journal: the question before a slot that changed
 // on disk is overwritten, and the history.
 #include "platform/widgets/QtUserPrompts.h"

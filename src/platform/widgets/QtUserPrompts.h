@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real modal things: Qt message boxes and Qt's own file dialog, each
 // modal to the owner window given at construction.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a data file through the one write path until it is killed: saves
 // of one slot, imports of several, and undos, all journalled.
 //   karuvel_kill_writer DATAFILE JOURNALFOLDER SEED [KILL_AT_STEP]
