@@ -244,15 +244,20 @@ void OfficerListMenu::ExportTickedOfficers() {
 void OfficerListMenu::ImportTable() {
   const QString dataPath = DataFilePath();
   if (dataPath.isEmpty()) return;
-  const QString tablePath = prompts_->ChooseTableFile(QStringLiteral("表(CSV)から読み込む"),
-                                                      state_.DataFolder, QString(), false);
-  if (tablePath.isEmpty()) return;
   QByteArray bytes;
+  const QString tablePath = ChooseAndReadTable(QStringLiteral("表(CSV)から読み込む"), bytes);
+  if (!tablePath.isEmpty()) ImportTableText(ReadTableText(bytes), FileName(tablePath));
+}
+
+QString OfficerListMenu::ChooseAndReadTable(const QString& title, QByteArray& bytes) {
+  const QString tablePath =
+      prompts_->ChooseTableFile(title, state_.DataFolder, QString(), false);
+  if (tablePath.isEmpty()) return {};
   if (ReadTableFile(tablePath, bytes, state_.Failures) != 0) {
     log_.ShowLastError();
-    return;
+    return {};
   }
-  ImportTableText(ReadTableText(bytes), FileName(tablePath));
+  return tablePath;
 }
 
 void OfficerListMenu::ImportTableText(const TableText& text, const QString& source) {
@@ -352,15 +357,11 @@ void OfficerListMenu::ExportShownOfficer() {
 
 void OfficerListMenu::ImportOfficerFile() {
   if (!FormTakesAnOfficer()) return;
-  const QString tablePath = prompts_->ChooseTableFile(QStringLiteral("ファイルから武将を読み込む"),
-                                                      state_.DataFolder, QString(), false);
-  if (tablePath.isEmpty()) return;
   QByteArray bytes;
-  if (ReadTableFile(tablePath, bytes, state_.Failures) != 0) {
-    log_.ShowLastError();
-    return;
+  const QString tablePath = ChooseAndReadTable(QStringLiteral("ファイルから武将を読み込む"), bytes);
+  if (!tablePath.isEmpty()) {
+    ReadOfficerIntoForm(ReadTableText(bytes), FileName(tablePath), tablePath);
   }
-  ReadOfficerIntoForm(ReadTableText(bytes), FileName(tablePath), tablePath);
 }
 
 bool OfficerListMenu::FormTakesAnOfficer() {

@@ -79,6 +79,9 @@ class OfficerListMenu : public QObject {
   // The backup question and copy, as F9 does; false when it failed (logged).
   bool BackUpFirst();
   void ExportSlots(const std::vector<int>& slotNumbers, const QString& suggestedName);
+  // A table file chosen in the dialog titled `title` and read into `bytes`;
+  // its path, or an empty text when cancelled or unreadable (logged).
+  QString ChooseAndReadTable(const QString& title, QByteArray& bytes);
   // A slot selected and a form whose record was read; false when not (logged).
   bool FormTakesAnOfficer();
   // What saving the form into another slot starts from; false when it failed (logged).
