@@ -88,7 +88,11 @@ check "the packaged desktop entry passes desktop-file-validate" desktop_entry_is
 check "the desktop entry starts /usr/bin/karuvel" grep -qxF "Exec=/usr/bin/karuvel" "$entry"
 
 help_names_the_config_folder() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help | grep -qF "~/.config/karuvel/"
+  # Through a variable: grep -q ends at its match, and a pipe would hand the
+  # program a SIGPIPE for the rest of its text.
+  local help
+  help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help) &&
+    grep -qF "~/.config/karuvel/" <<<"$help"
 }
 check "--help says where the package keeps San11.ini" help_names_the_config_folder
 
@@ -97,7 +101,7 @@ lintian_reports() {
   local output
   output=$(lintian --no-tag-display-limit "$deb" 2>/dev/null || true)
   [ -z "$output" ] || printf '%s\n' "$output" | sed 's/^/      /'
-  ! printf '%s\n' "$output" | grep -q '^[EW]: '
+  ! grep -q '^[EW]: ' <<<"$output"
 }
 check "lintian finds no error and no warning" lintian_reports
 
