@@ -14,6 +14,10 @@
 # makes the picture smaller. The demo folder is laid out in a temporary folder
 # that is removed afterwards; the build tree is build/ as for
 # scripts/run-demo.sh, or KARUVEL_BUILD.
+#
+# KARUVEL_SCREENSHOT_SELECTIONS=N also writes OUTPUT less .png plus
+# -after-N.png: the window once the down arrow has moved the officer list's
+# selection N lines on (xdotool), each line's record shown and painted.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/docs/screenshot.png}
@@ -27,7 +31,11 @@ if [ -n "${3:-}" ]; then
   screen_size=$3
 fi
 
-for tool in Xvfb xwininfo import; do
+selections=${KARUVEL_SCREENSHOT_SELECTIONS:-0}
+[[ $selections =~ ^[0-9]+$ ]] || { echo "screenshot: KARUVEL_SCREENSHOT_SELECTIONS must be a number, not $selections" >&2; exit 1; }
+tools=(Xvfb xwininfo import)
+[ "$selections" -gt 0 ] && tools+=(xdotool)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null 2>&1 || { echo "screenshot: $tool is not installed" >&2; exit 1; }
 done
 
@@ -91,3 +99,19 @@ if command -v optipng >/dev/null 2>&1; then
   optipng -quiet -o2 -strip all "$out"
 fi
 echo "screenshot: wrote $out"
+
+if [ "$selections" -gt 0 ]; then
+  after="${out%.png}-after-$selections.png"
+  # The list has the focus at the start; each press selects the next line.
+  xdotool windowfocus --sync "$window_id"
+  for _ in $(seq 1 "$selections"); do
+    xdotool key --window "$window_id" Down
+    sleep 0.2
+  done
+  sleep 1
+  import -window "$window_id" "$after"
+  if command -v optipng >/dev/null 2>&1; then
+    optipng -quiet -o2 -strip all "$after"
+  fi
+  echo "screenshot: wrote $after"
+fi
