@@ -27,24 +27,31 @@
 namespace karuvel::bench {
 
 // Runs `shown` once, as soon as `window` has been painted for the first
-// time (after the paint event, from the event loop).
+// time (after the paint pass, from the event loop). The window's own paint
+// event is not enough to wait for: where its children cover it whole (a
+// scroll area over the form) it gets none, so the first paint of any widget
+// of the window counts; the rest of the window paints in the same pass,
+// before the timer's turn.
 class FirstPaint : public QObject {
  public:
-  FirstPaint(QWidget& window, std::function<void()> shown) : shown_(std::move(shown)) {
-    window.installEventFilter(this);
+  FirstPaint(QWidget& window, std::function<void()> shown)
+      : window_(window), shown_(std::move(shown)) {
+    QCoreApplication::instance()->installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !painted_) {
+    if (event->type() == QEvent::Paint && !painted_ && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == &window_) {
       painted_ = true;
-      watched->removeEventFilter(this);
+      QCoreApplication::instance()->removeEventFilter(this);
       QTimer::singleShot(0, this, shown_);
     }
     return false;
   }
 
  private:
+  QWidget& window_;
   std::function<void()> shown_;
   bool painted_ = false;
 };

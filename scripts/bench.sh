@@ -98,7 +98,8 @@ fi
 start_once() {
   local start output shown rss pss peak
   start=$(date +%s%N)
-  output=$("$@" 2>/dev/null)
+  # A start-up that never sees its paint would wait for ever.
+  output=$(timeout 60 "$@" 2>/dev/null) || true
   shown=$(sed -n 's/^shown_ns=//p' <<<"$output")
   rss=$(sed -n 's/^rss_kib=//p' <<<"$output")
   pss=$(sed -n 's/^pss_kib=//p' <<<"$output")
