@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace karuvel {
@@ -32,7 +33,7 @@ RecordBytes SlotOf(const QByteArray& bytes, int n) {
   RecordBytes record{};
   const qint64 start = SlotOffset(n);
   const qint64 available = std::clamp<qint64>(bytes.size() - start, 0, kRecordSize);
-  if (available > 0) std::copy_n(bytes.constData() + start, available, record.begin());
+  if (available > 0) std::memcpy(record.data(), bytes.constData() + start, size_t(available));
   return record;
 }
 

@@ -56,8 +56,10 @@ struct Parser {
         cell += text.mid(start, at - start);
         continue;
       }
-      cell += c;
-      ++at;
+      // Up to the next quote or line break in one piece.
+      const qsizetype start = at;
+      while (!AtEnd() && Peek() != u'"' && Peek() != u'\r' && Peek() != u'\n') ++at;
+      cell += QStringView(text).sliced(start, at - start);
     }
     return false;
   }
@@ -114,8 +116,13 @@ CsvReadResult ReadDelimitedText(const QString& text, QChar separator, bool blank
       } else if (parser.TakeLineBreak()) {
         rowEnded = true;
       } else {
-        cell += c;  // a quote inside an unquoted cell is taken as it is
-        ++parser.at;
+        // The rest of an unquoted cell, up to its separator or line break, in
+        // one piece; a quote inside it is taken as it is.
+        const qsizetype start = parser.at;
+        while (!parser.AtEnd() && parser.Peek() != separator && parser.Peek() != u'\r' &&
+               parser.Peek() != u'\n')
+          ++parser.at;
+        cell += QStringView(text).sliced(start, parser.at - start);
       }
     }
     row.append(cell);

@@ -6,6 +6,7 @@
 #include "table/TableColumns.h"
 #include "text/Numeric.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace karuvel {
@@ -101,11 +102,17 @@ QString UnguardedTextCell(const QString& cell) {
   return cell.startsWith(u'\'') && StartsLikeFormula(cell) ? cell.mid(1) : cell;
 }
 
+namespace {
+bool IsCellBlank(QChar c) { return c == u' ' || c == u'\t'; }
+}  // namespace
+
+bool IsBlanksOnly(const QString& text) { return std::all_of(text.begin(), text.end(), IsCellBlank); }
+
 QString TrimBlanks(const QString& text) {
   qsizetype start = 0;
   qsizetype end = text.size();
-  while (start < end && (text[start] == u' ' || text[start] == u'\t')) ++start;
-  while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
+  while (start < end && IsCellBlank(text[start])) ++start;
+  while (end > start && IsCellBlank(text[end - 1])) --end;
   return text.mid(start, end - start);
 }
 

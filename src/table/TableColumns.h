@@ -38,6 +38,8 @@ QString UnguardedTextCell(const QString& cell);
 
 // The text without the half-width spaces and tabs at its ends.
 QString TrimBlanks(const QString& text);
+// Whether the text is empty or half-width spaces and tabs only.
+bool IsBlanksOnly(const QString& text);
 
 struct CellRead {
   bool ok = true;

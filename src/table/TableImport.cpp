@@ -251,7 +251,7 @@ TableImport PlanTableImport(const TableText& text, const std::vector<RecordBytes
 
     if (HasEmptyMark(row, map)) {
       const bool hasValues = std::any_of(map.fields.begin(), map.fields.end(), [&](const auto& f) {
-        return !TrimBlanks(CellAt(row, f.second)).isEmpty();
+        return !IsBlanksOnly(CellAt(row, f.second));
       });
       if (hasValues) {
         refuseRow(
