@@ -108,6 +108,11 @@ void SaveJournalSteps(benchmark::State& st) {
   }
   SetFileFaultHook({});
   st.counters["flushes_per_save"] = seconds.empty() ? 0 : double(flushes) / double(seconds.size());
+  // Every row of one program names its counters in the first row's header
+  // (Google Benchmark's CSV output), the undo rows' journal size among them.
+  st.counters["journal_mib"] =
+      double(QFileInfo(JournalPathOf(folder, QFileInfo(dataPath).canonicalFilePath())).size()) /
+      (1024.0 * 1024.0);
   ReportIterationTimes(st, std::move(seconds), kJournalCpuTargetMs);
 }
 

@@ -173,8 +173,10 @@ cp -r "$work/demo/data" "$work/headless/data"
 
 : >"$work/commands.csv"
 for program in "${command_programs[@]}"; do
+  # One program that fails leaves its rows out, says so, and the table follows.
   "$program" --benchmark_format=csv ${KARUVEL_BENCH_FILTER:+--benchmark_filter="$KARUVEL_BENCH_FILTER"} \
-    2>/dev/null >>"$work/commands.csv"
+    2>"$work/command.err" >>"$work/commands.csv" ||
+    { echo "bench: $(basename "$program") failed:" >&2; grep -v '^QStandardPaths\|propagateSizeHints' "$work/command.err" | tail -3 >&2; }
 done
 
 {
