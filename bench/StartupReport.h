@@ -27,7 +27,8 @@
 namespace karuvel::bench {
 
 // Runs `shown` once, as soon as `window` has been painted for the first
-// time (after the paint pass, from the event loop). The window's own paint
+// time (after the paint pass, from the event loop); with
+// KARUVEL_BENCH_END_AT_PAINT set the program ends right after it. The window's own paint
 // event is not enough to wait for: where its children cover it whole (a
 // scroll area over the form) it gets none, so the first paint of any widget
 // of the window counts; the rest of the window paints in the same pass,
@@ -45,7 +46,15 @@ class FirstPaint : public QObject {
         static_cast<QWidget*>(watched)->window() == &window_) {
       painted_ = true;
       QCoreApplication::instance()->removeEventFilter(this);
-      QTimer::singleShot(0, this, shown_);
+      QTimer::singleShot(0, this, [this] {
+        shown_();
+        // Counting instructions to the first paint (scripts/bench.sh under
+        // callgrind): the tear-down of the window is not start-up.
+        if (std::getenv("KARUVEL_BENCH_END_AT_PAINT") != nullptr) {
+          std::fflush(nullptr);
+          std::_Exit(EXIT_SUCCESS);
+        }
+      });
     }
     return false;
   }

@@ -151,9 +151,11 @@ difference() { awk -v a="$(field "$1" "$3")" -v b="$(field "$2" "$3")" '{ print 
 
 # Instructions to the first paint, editor and limit (callgrind, which counts
 # the same whatever else the machine runs): with KARUVEL_BENCH_CALLGRIND=1.
+# Each program ends at its first paint, so its tear-down is not counted.
 instructions() {
   local out=$work/callgrind.$1
-  valgrind --tool=callgrind --callgrind-out-file="$out" "$build/bench/startup_$1" "$work/demo" \
+  KARUVEL_BENCH_END_AT_PAINT=1 valgrind --tool=callgrind --callgrind-out-file="$out" \
+    "$build/bench/startup_$1" "$work/demo" \
     >/dev/null 2>&1 || { echo 0; return; }
   sed -n 's/^summary: //p' "$out" | cut -d' ' -f1
 }
