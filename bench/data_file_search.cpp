@@ -211,7 +211,12 @@ void Search(benchmark::State& st, bool cold) {
     return;
   }
   ReportIterationTimes(st, std::move(seconds), kLookoutMilliseconds);
+  // The first row names every counter of the program (Google Benchmark's CSV
+  // header); no hostile library list here.
   st.counters["folders_listed"] = result.foldersListed;
+  st.counters["places"] = result.places.size();
+  st.counters["timed_out"] = result.timedOut;
+  st.counters["vdf_bytes"] = 0;
 }
 
 // A home of one hostile shape, laid out once.
@@ -309,7 +314,7 @@ void SearchHostile(benchmark::State& st, HostileHome::Shape shape, bool limited)
   st.counters["folders_listed"] = result.foldersListed;
   st.counters["places"] = result.places.size();
   st.counters["timed_out"] = result.timedOut;
-  if (hostileHome.vdfBytes() > 0) st.counters["vdf_bytes"] = double(hostileHome.vdfBytes());
+  st.counters["vdf_bytes"] = double(hostileHome.vdfBytes());
 }
 
 }  // namespace
