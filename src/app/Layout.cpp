@@ -486,8 +486,8 @@ StaticCaption* BuildCaption(const ControlRow& row, QWidget* parent, double logic
     throw std::logic_error(std::string("layout: a caption stands plain on a frame: ") + row.name);
   const QString text = QString::fromUtf8(row.caption);
   const QRect geometry = PixelRect(row, logicalDpi);
-  const QFont font =
-      fit.Fit(ProgramFont(row.font.face, row.font.pointSize, row.font.bold), text, geometry.width());
+  const QFont font = fit.Fit(ProgramFont(row.font.face, row.font.pointSize, row.font.bold), text,
+                             geometry.width());
   return frame->addCaption(ObjectName(row), text, geometry, font, row.alignment | Qt::AlignTop);
 }
 

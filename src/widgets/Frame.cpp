@@ -50,8 +50,7 @@ class FrameAccessible : public QAccessibleWidget {
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> found =
         QAccessibleWidget::relations(match);
     if ((match & QAccessible::Labelled) && !frame()->title().isEmpty()) {
-      for (QAccessibleInterface* child : children())
-        found.append({child, QAccessible::Labelled});
+      for (QAccessibleInterface* child : children()) found.append({child, QAccessible::Labelled});
     }
     return found;
   }

@@ -126,10 +126,9 @@ void StaticCaption::paint(QPainter& painter, const QRegion& dirty) const {
   painter.setFont(font_);
   QStyleOption option;
   option.initFrom(&parent_);
-  parent_.style()->drawItemText(&painter, contentsRect(),
-                                int(QStyle::visualAlignment(parent_.layoutDirection(), alignment_)),
-                                option.palette, parent_.isEnabled(), text_,
-                                parent_.foregroundRole());
+  parent_.style()->drawItemText(
+      &painter, contentsRect(), int(QStyle::visualAlignment(parent_.layoutDirection(), alignment_)),
+      option.palette, parent_.isEnabled(), text_, parent_.foregroundRole());
   painter.restore();
 }
 

@@ -172,7 +172,8 @@ TEST_F(LayoutGeometryTest, AlignmentsBordersAndButtonStyles) {
   EXPECT_TRUE(window.txtB_Name[0]->alignment() & Qt::AlignRight);
   EXPECT_NE(window.lblKougeki[0]->frameShape(), QFrame::NoFrame);
   // A caption without a border: its text has the whole rectangle.
-  EXPECT_EQ(window.lblParam[0]->contentsRect(), QRect(QPoint(0, 0), window.lblParam[0]->geometry().size()));
+  EXPECT_EQ(window.lblParam[0]->contentsRect(),
+            QRect(QPoint(0, 0), window.lblParam[0]->geometry().size()));
 
   for (OptionButton* b : window.optSei) EXPECT_EQ(b->buttonStyle(), OptionButton::Style::Round);
   for (OptionButton* b : window.optKuchou) EXPECT_EQ(b->buttonStyle(), OptionButton::Style::Push);

@@ -2,10 +2,10 @@
 #pragma once
 // Whether every text a window or dialog shows fits the room its control
 // gives it, measured in the control's own font: captions of labels, buttons
-// and frames, the captions a frame paints itself, the text of line edits and drop-down lists, every entry of a
-// list, tree or table and every header section. Each text that does not fit
-// is reported, with whether it is cut only by its control's width and the
-// control (or the entry) shows it whole as its tooltip.
+// and frames, the captions a frame paints itself, the text of line edits and drop-down lists, every
+// entry of a list, tree or table and every header section. Each text that does not fit is reported,
+// with whether it is cut only by its control's width and the control (or the entry) shows it whole
+// as its tooltip.
 //
 // For a dialog, from inside its event loop (see ModalDialogs.h):
 //   EXPECT_EQ(testing::Describe(testing::CutTexts(dialog)), "");
@@ -166,7 +166,6 @@ class Measure {
     }
     lines(NameOf(label), text, label->font(), room, ToolTipOf(label));
   }
-
 
   void group(QGroupBox* group) {
     if (group->title().isEmpty()) return;
