@@ -110,12 +110,6 @@ void StaticCaption::setText(const QString& text) {
   parent_.update(geometry_);
 }
 
-void StaticCaption::setFont(const QFont& font) {
-  if (font == font_) return;
-  font_ = font;
-  parent_.update(geometry_);
-}
-
 void StaticCaption::paint(QPainter& painter, const QRegion& dirty) const {
   if (text_.isEmpty() || !dirty.intersects(geometry_)) return;
   // As a label paints plain text: in its own rectangle, clipped to it, in

@@ -39,8 +39,6 @@ class StaticCaption {
   // It has no frame: its text has the whole rectangle.
   QRect contentsRect() const { return {QPoint(0, 0), geometry_.size()}; }
   const QFont& font() const { return font_; }
-  // For the letter fit while the window is built; repaints it.
-  void setFont(const QFont& font);
   Qt::Alignment alignment() const { return alignment_; }
 
   // Paints it with `painter`, a fresh painter on its parent, where `dirty`

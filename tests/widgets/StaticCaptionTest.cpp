@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A caption that its frame paints looks as the label it stands for did, in
-// every alignment and with letters set closer, and only its frame's paint
-// reaches it.
+// every alignment and with letters set closer; a text changed later is
+// painted, within its rectangle.
 
 #include "QtTestApp.h"
 #include "widgets/Fonts.h"
@@ -69,7 +69,7 @@ TEST_F(StaticCaptionTest, PaintsWhatTheLabelPainted) {
   }
 }
 
-TEST_F(StaticCaptionTest, ATextOrFontChangedLaterIsPaintedAndFitsOnlyItsRectangle) {
+TEST_F(StaticCaptionTest, ATextChangedLaterIsPaintedWithinItsRectangle) {
   std::unique_ptr<Frame> frame = MakeFrame();
   const QRect place(24, 30, 30, 17);
   StaticCaption* caption =
@@ -83,8 +83,6 @@ TEST_F(StaticCaptionTest, ATextOrFontChangedLaterIsPaintedAndFitsOnlyItsRectangl
   const QRect outside = QRect(place.right() + 1, place.top(), 40, place.height());
   const QImage plain = MakeFrame()->grab().toImage();
   EXPECT_EQ(after.copy(outside), plain.copy(outside));
-  caption->setFont(ProgramFont(Typeface::PGothic, 9, false));
-  EXPECT_NE(frame->grab().toImage(), after);
 }
 
 }  // namespace
