@@ -211,6 +211,7 @@ void GatherScreen(FirstScreen& screen, const ProgramState& state, const ScreenDa
         screen.Add(text, font, box.adjusted(8, 0, 0, 0), Qt::AlignLeft, 0);
         break;
       case ControlKind::Label:
+      case ControlKind::Caption:
         screen.Add(text, font, box.adjusted(1, 1, -1, -1), row.alignment | Qt::AlignTop,
                    box.width() - 2);
         break;

@@ -11,6 +11,7 @@
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/StaticCaption.h"
 #include "widgets/TextBox.h"
 
 #include <QComboBox>
@@ -152,34 +153,34 @@ const ControlRow kRows[] = {
     // whole entry beside its scroll bar.
     Reaching(Ctl(K::CheckListBox, "lstB_No", -1, kWindow, {11280, 240, 1575, 9090}, "", kControl, kLeft, 0), {0, 0, 90, 0}),
     // Frame2: names, years, sex, personality, model.
-    Ctl(K::Label, "lblName", 0, kFrame2, {840, 405, 375, 375}, FieldCaption(Control::txtName, 0), kNameLabel, kLeft, 0),
+    Ctl(K::Caption, "lblName", 0, kFrame2, {840, 405, 375, 375}, FieldCaption(Control::txtName, 0), kNameLabel, kLeft, 0),
     Box("txtName", 0, kFrame2, {1200, 360, 735, 345}, kNameBox, kLeft, 0, 2, kHiragana),
-    Ctl(K::Label, "lblName", 1, kFrame2, {2040, 405, 375, 375}, FieldCaption(Control::txtName, 1), kNameLabel, kLeft, 0),
+    Ctl(K::Caption, "lblName", 1, kFrame2, {2040, 405, 375, 375}, FieldCaption(Control::txtName, 1), kNameLabel, kLeft, 0),
     Box("txtName", 1, kFrame2, {2400, 360, 735, 345}, kNameBox, kLeft, 0, 2, kHiragana),
-    Ctl(K::Label, "lblName", 2, kFrame2, {3240, 405, 375, 375}, FieldCaption(Control::txtName, 2), kNameLabel, kLeft, 0),
+    Ctl(K::Caption, "lblName", 2, kFrame2, {3240, 405, 375, 375}, FieldCaption(Control::txtName, 2), kNameLabel, kLeft, 0),
     Box("txtName", 2, kFrame2, {3600, 360, 735, 345}, kNameBox, kLeft, 0, 2, kHiragana),
-    Ctl(K::Label, "lblName", 3, kFrame2, {120, 885, 975, 375}, FieldCaption(Control::txtName, 3), kNameLabel, kRight, 0),
+    Ctl(K::Caption, "lblName", 3, kFrame2, {120, 885, 975, 375}, FieldCaption(Control::txtName, 3), kNameLabel, kRight, 0),
     Box("txtName", 3, kFrame2, {1200, 840, 3135, 345}, kNameBox, kLeft, 0, 24, kKatakana),
-    Ctl(K::Label, "lblName", 4, kFrame2, {240, 1365, 855, 375}, FieldCaption(Control::txtName, 4), kNameLabel, kRight, 0),
+    Ctl(K::Caption, "lblName", 4, kFrame2, {240, 1365, 855, 375}, FieldCaption(Control::txtName, 4), kNameLabel, kRight, 0),
     Box("txtName", 4, kFrame2, {1200, 1320, 3135, 345}, kNameBox, kLeft, 0, 12, kKatakana),
-    Ctl(K::Label, "lblYY", 0, kFrame2, {240, 1800, 855, 255}, FieldCaption(Control::txtYY, 0), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblYY", 0, kFrame2, {240, 1800, 855, 255}, FieldCaption(Control::txtYY, 0), kLabel, kRight, 0),
     Box("txtYY", 0, kFrame2, {1200, 1800, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblYY", 1, kFrame2, {240, 2160, 855, 255}, FieldCaption(Control::txtYY, 1), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblYY", 1, kFrame2, {240, 2160, 855, 255}, FieldCaption(Control::txtYY, 1), kLabel, kRight, 0),
     Box("txtYY", 1, kFrame2, {1200, 2160, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblYY", 2, kFrame2, {1560, 1800, 855, 255}, "寿命", kLabel, kRight, 0),
+    Ctl(K::Caption, "lblYY", 2, kFrame2, {1560, 1800, 855, 255}, "寿命", kLabel, kRight, 0),
     Box("txtYY", 2, kFrame2, {2460, 1800, 615, 270}, kControl, kRight, kDisabled | kNoTabStop, 0, kImeOff),
-    Ctl(K::Label, "lblYY", 3, kFrame2, {1560, 2160, 855, 255}, FieldCaption(Control::txtYY, 3), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblYY", 3, kFrame2, {1560, 2160, 855, 255}, FieldCaption(Control::txtYY, 3), kLabel, kRight, 0),
     Box("txtYY", 3, kFrame2, {2460, 2160, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "Label2", -1, kFrame2, {3120, 1800, 615, 255}, Control::optSei.caption, kSexLabel, kRight, 0),
+    Ctl(K::Caption, "Label2", -1, kFrame2, {3120, 1800, 615, 255}, Control::optSei.caption, kSexLabel, kRight, 0),
     Ctl(K::RoundOption, "optSei", 0, kFrame2, {3840, 1800, 495, 255}, Control::optSei.buttons[0], kControl, kLeft, 0),
     Ctl(K::RoundOption, "optSei", 1, kFrame2, {3840, 2160, 495, 255}, Control::optSei.buttons[1], kControl, kLeft, 0),
-    Ctl(K::Label, "lblBase", 0, kFrame2, {360, 2760, 735, 255}, Control::optSeikaku.caption, kLabel, kRight, 0),
+    Ctl(K::Caption, "lblBase", 0, kFrame2, {360, 2760, 735, 255}, Control::optSeikaku.caption, kLabel, kRight, 0),
     Ctl(K::Container, "Frame1", 0, kFrame2, {1200, 2760, 3495, 255}, "", kWindowFont, kLeft, 0),
     Ctl(K::PushOption, "optSeikaku", 0, Frame1(0), {0, 0, 735, 255}, Control::optSeikaku.buttons[0], kControl, kLeft, 0),
     Ctl(K::PushOption, "optSeikaku", 1, Frame1(0), {720, 0, 735, 255}, Control::optSeikaku.buttons[1], kControl, kLeft, 0),
     Ctl(K::PushOption, "optSeikaku", 2, Frame1(0), {1440, 0, 735, 255}, Control::optSeikaku.buttons[2], kControl, kLeft, 0),
     Ctl(K::PushOption, "optSeikaku", 3, Frame1(0), {2160, 0, 735, 255}, Control::optSeikaku.buttons[3], kControl, kLeft, 0),
-    Ctl(K::Label, "lblBase", 1, kFrame2, {360, 3120, 735, 255}, Control::optOnsei.caption, kLabel, kRight, 0),
+    Ctl(K::Caption, "lblBase", 1, kFrame2, {360, 3120, 735, 255}, Control::optOnsei.caption, kLabel, kRight, 0),
     Ctl(K::Container, "Frame1", 3, kFrame2, {1200, 3120, 3615, 495}, "", kWindowFont, kLeft, 0),
     Ctl(K::PushOption, "optOnsei", 0, Frame1(3), {0, 0, 735, 255}, Control::optOnsei.buttons[0], kControl, kLeft, 0),
     Ctl(K::PushOption, "optOnsei", 1, Frame1(3), {720, 0, 735, 255}, Control::optOnsei.buttons[1], kControl, kLeft, 0),
@@ -187,7 +188,7 @@ const ControlRow kRows[] = {
     Ctl(K::PushOption, "optOnsei", 3, Frame1(3), {2160, 0, 735, 255}, Control::optOnsei.buttons[3], kControl, kLeft, 0),
     Ctl(K::PushOption, "optOnsei", 4, Frame1(3), {0, 240, 735, 255}, Control::optOnsei.buttons[4], kControl, kLeft, 0),
     Ctl(K::PushOption, "optOnsei", 5, Frame1(3), {720, 240, 735, 255}, Control::optOnsei.buttons[5], kControl, kLeft, 0),
-    Ctl(K::Label, "lblBase", 2, kFrame2, {360, 3720, 735, 255}, Control::optKuchou.caption, kLabel, kRight, 0),
+    Ctl(K::Caption, "lblBase", 2, kFrame2, {360, 3720, 735, 255}, Control::optKuchou.caption, kLabel, kRight, 0),
     Ctl(K::Container, "Frame1", 4, kFrame2, {1200, 3720, 3795, 495}, "", kWindowFont, kLeft, 0),
     Ctl(K::PushOption, "optKuchou", 0, Frame1(4), {0, 0, 735, 255}, Control::optKuchou.buttons[0], kControl, kLeft, 0),
     Ctl(K::PushOption, "optKuchou", 1, Frame1(4), {720, 0, 735, 255}, Control::optKuchou.buttons[1], kControl, kLeft, 0),
@@ -199,74 +200,74 @@ const ControlRow kRows[] = {
     Ctl(K::PushOption, "optKuchou", 7, Frame1(4), {1440, 240, 735, 255}, Control::optKuchou.buttons[7], kControl, kLeft, 0),
     Ctl(K::PushOption, "optKuchou", 8, Frame1(4), {2160, 240, 735, 255}, Control::optKuchou.buttons[8], kControl, kLeft, 0),
     Ctl(K::PushOption, "optKuchou", 9, Frame1(4), {2880, 240, 735, 255}, Control::optKuchou.buttons[9], kControl, kLeft, 0),
-    Ctl(K::Label, "lblBase", 3, kFrame2, {360, 4320, 735, 255}, Control::optKanshitsu.caption, kLabel, kRight, 0),
+    Ctl(K::Caption, "lblBase", 3, kFrame2, {360, 4320, 735, 255}, Control::optKanshitsu.caption, kLabel, kRight, 0),
     Ctl(K::Container, "Frame1", 5, kFrame2, {1200, 4320, 3495, 255}, "", kWindowFont, kLeft, 0),
     Ctl(K::PushOption, "optKanshitsu", 0, Frame1(5), {0, 0, 735, 255}, Control::optKanshitsu.buttons[0], kControl, kLeft, 0),
     Ctl(K::PushOption, "optKanshitsu", 1, Frame1(5), {720, 0, 735, 255}, Control::optKanshitsu.buttons[1], kControl, kLeft, 0),
     Ctl(K::PushOption, "optKanshitsu", 2, Frame1(5), {1440, 0, 735, 255}, Control::optKanshitsu.buttons[2], kControl, kLeft, 0),
-    Ctl(K::Label, "lblModel", 0, kFrame2, {4560, 1440, 975, 255}, "モデル", kLabel, kRight, 0),
-    Ctl(K::Label, "lblModel", 9, kFrame2, {5700, 1440, 615, 255}, FieldCaption(Control::txtModel, 8), kLabel, kCenter, 0),
+    Ctl(K::Caption, "lblModel", 0, kFrame2, {4560, 1440, 975, 255}, "モデル", kLabel, kRight, 0),
+    Ctl(K::Caption, "lblModel", 9, kFrame2, {5700, 1440, 615, 255}, FieldCaption(Control::txtModel, 8), kLabel, kCenter, 0),
     Box("txtModel", 8, kFrame2, {6360, 1440, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblModel", 1, kFrame2, {5760, 1800, 615, 255}, FieldCaption(Control::txtModel, 0), kLabel, kCenter, 0),
+    Ctl(K::Caption, "lblModel", 1, kFrame2, {5760, 1800, 615, 255}, FieldCaption(Control::txtModel, 0), kLabel, kCenter, 0),
     Box("txtModel", 0, kFrame2, {6360, 1800, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblModel", 2, kFrame2, {5760, 2160, 615, 255}, FieldCaption(Control::txtModel, 1), kLabel, kCenter, 0),
+    Ctl(K::Caption, "lblModel", 2, kFrame2, {5760, 2160, 615, 255}, FieldCaption(Control::txtModel, 1), kLabel, kCenter, 0),
     Box("txtModel", 1, kFrame2, {6360, 2160, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblModel", 3, kFrame2, {5760, 2520, 615, 255}, FieldCaption(Control::txtModel, 2), kLabel, kCenter, 0),
+    Ctl(K::Caption, "lblModel", 3, kFrame2, {5760, 2520, 615, 255}, FieldCaption(Control::txtModel, 2), kLabel, kCenter, 0),
     Box("txtModel", 2, kFrame2, {6360, 2520, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblModel", 4, kFrame2, {5760, 2880, 615, 255}, FieldCaption(Control::txtModel, 3), kLabel, kCenter, 0),
+    Ctl(K::Caption, "lblModel", 4, kFrame2, {5760, 2880, 615, 255}, FieldCaption(Control::txtModel, 3), kLabel, kCenter, 0),
     Box("txtModel", 3, kFrame2, {6360, 2880, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblModel", 5, kFrame2, {5760, 3240, 615, 255}, FieldCaption(Control::txtModel, 4), kLabel, kCenter, 0),
+    Ctl(K::Caption, "lblModel", 5, kFrame2, {5760, 3240, 615, 255}, FieldCaption(Control::txtModel, 4), kLabel, kCenter, 0),
     Box("txtModel", 4, kFrame2, {6360, 3240, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblModel", 6, kFrame2, {5760, 3600, 615, 255}, FieldCaption(Control::txtModel, 5), kLabel, kCenter, 0),
+    Ctl(K::Caption, "lblModel", 6, kFrame2, {5760, 3600, 615, 255}, FieldCaption(Control::txtModel, 5), kLabel, kCenter, 0),
     Box("txtModel", 5, kFrame2, {6360, 3600, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblModel", 7, kFrame2, {5760, 3960, 615, 255}, FieldCaption(Control::txtModel, 6), kLabel, kCenter, 0),
+    Ctl(K::Caption, "lblModel", 7, kFrame2, {5760, 3960, 615, 255}, FieldCaption(Control::txtModel, 6), kLabel, kCenter, 0),
     Box("txtModel", 6, kFrame2, {6360, 3960, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblModel", 8, kFrame2, {5760, 4320, 615, 255}, FieldCaption(Control::txtModel, 7), kLabel, kCenter, 0),
+    Ctl(K::Caption, "lblModel", 8, kFrame2, {5760, 4320, 615, 255}, FieldCaption(Control::txtModel, 7), kLabel, kCenter, 0),
     Box("txtModel", 7, kFrame2, {6360, 4320, 615, 270}, kControl, kRight, 0, 0, kImeOff),
     // Frame3: abilities, aptitudes, attack and defence preview, growth, hidden controls.
-    Ctl(K::Label, "lblParam", 0, kFrame3, {420, 360, 495, 255}, FieldCaption(Control::txtParam, 0), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblParam", 0, kFrame3, {420, 360, 495, 255}, FieldCaption(Control::txtParam, 0), kLabel, kRight, 0),
     Box("txtParam", 0, kFrame3, {1080, 360, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblTekisei", 0, kFrame3, {2040, 360, 495, 255}, FieldCaption(Control::txtTekisei, 0), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblTekisei", 0, kFrame3, {2040, 360, 495, 255}, FieldCaption(Control::txtTekisei, 0), kLabel, kRight, 0),
     Box("txtTekisei", 0, kFrame3, {2640, 360, 615, 270}, kControl, kRight, 0, 0, kImeOff),
     Ctl(K::Label, "lblKougeki", 0, kFrame3, {3240, 360, 615, 255}, "0", kLabel, kRight, kBorder),
     Ctl(K::Label, "lblBougyo", 0, kFrame3, {3840, 360, 615, 255}, "0", kLabel, kRight, kBorder),
-    Ctl(K::Label, "lblParam", 1, kFrame3, {420, 720, 495, 255}, FieldCaption(Control::txtParam, 1), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblParam", 1, kFrame3, {420, 720, 495, 255}, FieldCaption(Control::txtParam, 1), kLabel, kRight, 0),
     Box("txtParam", 1, kFrame3, {1080, 720, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblTekisei", 1, kFrame3, {2040, 720, 495, 255}, FieldCaption(Control::txtTekisei, 1), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblTekisei", 1, kFrame3, {2040, 720, 495, 255}, FieldCaption(Control::txtTekisei, 1), kLabel, kRight, 0),
     Box("txtTekisei", 1, kFrame3, {2640, 720, 615, 270}, kControl, kRight, 0, 0, kImeOff),
     Ctl(K::Label, "lblKougeki", 1, kFrame3, {3240, 720, 615, 255}, "0", kLabel, kRight, kBorder),
     Ctl(K::Label, "lblBougyo", 1, kFrame3, {3840, 720, 615, 255}, "0", kLabel, kRight, kBorder),
-    Ctl(K::Label, "lblParam", 2, kFrame3, {420, 1080, 495, 255}, FieldCaption(Control::txtParam, 2), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblParam", 2, kFrame3, {420, 1080, 495, 255}, FieldCaption(Control::txtParam, 2), kLabel, kRight, 0),
     Box("txtParam", 2, kFrame3, {1080, 1080, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblTekisei", 2, kFrame3, {2040, 1080, 495, 255}, FieldCaption(Control::txtTekisei, 2), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblTekisei", 2, kFrame3, {2040, 1080, 495, 255}, FieldCaption(Control::txtTekisei, 2), kLabel, kRight, 0),
     Box("txtTekisei", 2, kFrame3, {2640, 1080, 615, 270}, kControl, kRight, 0, 0, kImeOff),
     Ctl(K::Label, "lblKougeki", 2, kFrame3, {3240, 1080, 615, 255}, "0", kLabel, kRight, kBorder),
     Ctl(K::Label, "lblBougyo", 2, kFrame3, {3840, 1080, 615, 255}, "0", kLabel, kRight, kBorder),
-    Ctl(K::Label, "lblParam", 3, kFrame3, {420, 1440, 495, 255}, FieldCaption(Control::txtParam, 3), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblParam", 3, kFrame3, {420, 1440, 495, 255}, FieldCaption(Control::txtParam, 3), kLabel, kRight, 0),
     Box("txtParam", 3, kFrame3, {1080, 1440, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblTekisei", 3, kFrame3, {2040, 1440, 495, 255}, FieldCaption(Control::txtTekisei, 3), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblTekisei", 3, kFrame3, {2040, 1440, 495, 255}, FieldCaption(Control::txtTekisei, 3), kLabel, kRight, 0),
     Box("txtTekisei", 3, kFrame3, {2640, 1440, 615, 270}, kControl, kRight, 0, 0, kImeOff),
     Ctl(K::Label, "lblKougeki", 3, kFrame3, {3240, 1440, 615, 255}, "0", kLabel, kRight, kBorder),
     Ctl(K::Label, "lblBougyo", 3, kFrame3, {3840, 1440, 615, 255}, "0", kLabel, kRight, kBorder),
-    Ctl(K::Label, "lblParam", 4, kFrame3, {420, 1800, 495, 255}, FieldCaption(Control::txtParam, 4), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblParam", 4, kFrame3, {420, 1800, 495, 255}, FieldCaption(Control::txtParam, 4), kLabel, kRight, 0),
     Box("txtParam", 4, kFrame3, {1080, 1800, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblTekisei", 4, kFrame3, {2040, 1800, 495, 255}, FieldCaption(Control::txtTekisei, 4), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblTekisei", 4, kFrame3, {2040, 1800, 495, 255}, FieldCaption(Control::txtTekisei, 4), kLabel, kRight, 0),
     Box("txtTekisei", 4, kFrame3, {2640, 1800, 615, 270}, kControl, kRight, 0, 0, kImeOff),
     Ctl(K::Label, "lblKougeki", 4, kFrame3, {3240, 1800, 615, 255}, "0", kLabel, kRight, kBorder),
     Ctl(K::Label, "lblBougyo", 4, kFrame3, {3840, 1800, 615, 255}, "0", kLabel, kRight, kBorder),
-    Ctl(K::Label, "lblParam", 5, kFrame3, {420, 2160, 495, 255}, FieldCaption(Control::txtParam, 5), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblParam", 5, kFrame3, {420, 2160, 495, 255}, FieldCaption(Control::txtParam, 5), kLabel, kRight, 0),
     Box("txtParam", 5, kFrame3, {1080, 2160, 615, 270}, kControl, kRight, 0, 0, kImeOff),
-    Ctl(K::Label, "lblTekisei", 5, kFrame3, {2040, 2160, 495, 255}, FieldCaption(Control::txtTekisei, 5), kLabel, kRight, 0),
+    Ctl(K::Caption, "lblTekisei", 5, kFrame3, {2040, 2160, 495, 255}, FieldCaption(Control::txtTekisei, 5), kLabel, kRight, 0),
     Box("txtTekisei", 5, kFrame3, {2640, 2160, 615, 270}, kControl, kRight, 0, 0, kImeOff),
     Ctl(K::Label, "lblKougeki", 5, kFrame3, {3240, 2160, 615, 255}, "0", kLabel, kRight, kBorder),
     Ctl(K::Label, "lblBougyo", 5, kFrame3, {3840, 2160, 615, 255}, "0", kLabel, kRight, kBorder),
-    Ctl(K::Label, "lblSeichou", 0, kFrame3, {240, 2640, 735, 255}, Control::optSeichou.caption, kLabel, kRight, 0),
+    Ctl(K::Caption, "lblSeichou", 0, kFrame3, {240, 2640, 735, 255}, Control::optSeichou.caption, kLabel, kRight, 0),
     Ctl(K::Container, "Frame1", 1, kFrame3, {1080, 2640, 3495, 255}, "", kWindowFont, kLeft, 0),
     Ctl(K::PushOption, "optSeichou", 0, Frame1(1), {0, 0, 735, 255}, Control::optSeichou.buttons[0], kControl, kLeft, 0),
     Ctl(K::PushOption, "optSeichou", 1, Frame1(1), {720, 0, 735, 255}, Control::optSeichou.buttons[1], kControl, kLeft, 0),
     Ctl(K::PushOption, "optSeichou", 2, Frame1(1), {1440, 0, 735, 255}, Control::optSeichou.buttons[2], kControl, kLeft, 0),
     Ctl(K::PushOption, "optSeichou", 3, Frame1(1), {2160, 0, 735, 255}, Control::optSeichou.buttons[3], kControl, kLeft, 0),
-    Ctl(K::Label, "lblSeichou", 1, kFrame3, {120, 3000, 855, 255}, Control::optNouryoku.caption, kLabel, kRight, 0),
+    Ctl(K::Caption, "lblSeichou", 1, kFrame3, {120, 3000, 855, 255}, Control::optNouryoku.caption, kLabel, kRight, 0),
     Ctl(K::Container, "Frame1", 2, kFrame3, {1080, 3000, 3015, 255}, "", kWindowFont, kLeft, 0),
     Ctl(K::PushOption, "optNouryoku", 0, Frame1(2), {0, 0, 735, 255}, Control::optNouryoku.buttons[0], kControl, kLeft, 0),
     Ctl(K::PushOption, "optNouryoku", 1, Frame1(2), {720, 0, 735, 255}, Control::optNouryoku.buttons[1], kControl, kLeft, 0),
@@ -275,15 +276,15 @@ const ControlRow kRows[] = {
     Ctl(K::Label, "lblRetsuden", 0, kFrame3, {5040, 3000, 495, 255}, "列伝", kLabel, kLeft, kHidden | kOnDemand),
     Ctl(K::MemoBox, "txtRetsuden", -1, kFrame3, {5640, 2985, 255, 270}, "", kBiography, kLeft, kHidden | kOnDemand),
     // Frame4: the relations panel.
-    Ctl(K::Label, "lblB_No", 0, kFrame4, {120, 360, 855, 255}, FieldCaption(Control::txtB_No, 0), kLabel, kLeft, 0),
-    Ctl(K::Label, "lblB_No", 4, kFrame4, {120, 960, 855, 255}, FieldCaption(Control::txtB_No, 1), kLabel, kLeft, 0),
-    Ctl(K::Label, "lblB_No", 5, kFrame4, {120, 1560, 855, 255}, FieldCaption(Control::txtB_No, 2), kLabel, kLeft, 0),
-    Ctl(K::Label, "lblB_No", 1, kFrame4, {120, 2160, 855, 255}, FieldCaption(Control::txtB_No, 3), kLabel, kLeft, 0),
-    Ctl(K::Label, "lblB_No", 2, kFrame4, {120, 2760, 855, 255}, FieldCaption(Control::txtB_No, 4), kLabel, kLeft, 0),
-    Ctl(K::Label, "lblB_No", 3, kFrame4, {120, 3360, 855, 255}, FieldCaption(Control::txtB_No, 5), kLabel, kLeft, 0),
-    Ctl(K::Label, "lblB_No", 6, kFrame4, {120, 3960, 855, 255}, "義兄弟", kLabel, kLeft, 0),
-    Ctl(K::Label, "lblB_No", 8, kFrame4, {120, 4920, 855, 255}, "親愛武将", kLabel, kLeft, 0),
-    Ctl(K::Label, "lblB_No", 7, kFrame4, {120, 6960, 855, 255}, "嫌悪武将", kLabel, kLeft, 0),
+    Ctl(K::Caption, "lblB_No", 0, kFrame4, {120, 360, 855, 255}, FieldCaption(Control::txtB_No, 0), kLabel, kLeft, 0),
+    Ctl(K::Caption, "lblB_No", 4, kFrame4, {120, 960, 855, 255}, FieldCaption(Control::txtB_No, 1), kLabel, kLeft, 0),
+    Ctl(K::Caption, "lblB_No", 5, kFrame4, {120, 1560, 855, 255}, FieldCaption(Control::txtB_No, 2), kLabel, kLeft, 0),
+    Ctl(K::Caption, "lblB_No", 1, kFrame4, {120, 2160, 855, 255}, FieldCaption(Control::txtB_No, 3), kLabel, kLeft, 0),
+    Ctl(K::Caption, "lblB_No", 2, kFrame4, {120, 2760, 855, 255}, FieldCaption(Control::txtB_No, 4), kLabel, kLeft, 0),
+    Ctl(K::Caption, "lblB_No", 3, kFrame4, {120, 3360, 855, 255}, FieldCaption(Control::txtB_No, 5), kLabel, kLeft, 0),
+    Ctl(K::Caption, "lblB_No", 6, kFrame4, {120, 3960, 855, 255}, "義兄弟", kLabel, kLeft, 0),
+    Ctl(K::Caption, "lblB_No", 8, kFrame4, {120, 4920, 855, 255}, "親愛武将", kLabel, kLeft, 0),
+    Ctl(K::Caption, "lblB_No", 7, kFrame4, {120, 6960, 855, 255}, "嫌悪武将", kLabel, kLeft, 0),
     Box("txtB_No", 0, kFrame4, {120, 600, 615, 270}, kControl, kRight, 0, 0, kImeOff),
     Reaching(Box("txtB_Name", 0, kFrame4, {720, 600, 615, 270}, kControl, kRight, kLocked, 0, kNoIme), kNameBoxReach),
     Box("txtB_No", 1, kFrame4, {120, 1200, 615, 270}, kControl, kRight, 0, 0, kImeOff),
@@ -401,6 +402,8 @@ QWidget* CreateWidget(const ControlRow& row, QWidget* parent) {
     case K::Line:
       widget = new Line(row.lineColor, parent);
       break;
+    case K::Caption:
+      throw std::logic_error(std::string("layout: a caption is no widget: ") + row.name);
   }
   // A control whose font is its parent's inherits it.
   if (widget->font() != font) widget->setFont(font);
@@ -448,6 +451,11 @@ void FitText(const ControlRow& row, QWidget* widget, LetterFit& fit) {
   }
 }
 
+QString ObjectName(const ControlRow& row) {
+  const QString name = QString::fromUtf8(row.name);
+  return row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index);
+}
+
 QRect PixelRect(const ControlRow& row, double dpi) {
   const int x = TwipsToPixels(row.left - row.reach.left, dpi);
   const int y = TwipsToPixels(row.top - row.reach.top, dpi);
@@ -464,11 +472,23 @@ QRect PixelRect(const ControlRow& row, double dpi) {
 // applied once it has joined its option group, if it has one.
 QWidget* BuildControl(const ControlRow& row, QWidget* parent, double logicalDpi, LetterFit& fit) {
   QWidget* widget = CreateWidget(row, parent);
-  const QString name = QString::fromUtf8(row.name);
-  widget->setObjectName(row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index));
+  widget->setObjectName(ObjectName(row));
   widget->setGeometry(PixelRect(row, logicalDpi));
   FitText(row, widget, fit);
   return widget;
+}
+
+// One caption row on its frame, placed and fitted as its label would be.
+StaticCaption* BuildCaption(const ControlRow& row, QWidget* parent, double logicalDpi,
+                            LetterFit& fit) {
+  auto* frame = qobject_cast<Frame*>(parent);
+  if (frame == nullptr || (row.flags & (kOnDemand | kHidden | kBorder)))
+    throw std::logic_error(std::string("layout: a caption stands plain on a frame: ") + row.name);
+  const QString text = QString::fromUtf8(row.caption);
+  const QRect geometry = PixelRect(row, logicalDpi);
+  const QFont font = fit.Fit(ProgramFont(row.font.face, row.font.pointSize, row.font.bold), text,
+                             geometry.width());
+  return frame->addCaption(ObjectName(row), text, geometry, font, row.alignment | Qt::AlignTop);
 }
 
 }  // namespace
@@ -481,6 +501,11 @@ int TwipsToPixels(int twips, double logicalDpi) { return qRound(twips * logicalD
 QWidget* BuiltControls::find(std::string_view name, int index) const {
   const auto it = widgets.find({name, index});
   return it == widgets.end() ? nullptr : it->second;
+}
+
+StaticCaption* BuiltControls::caption(std::string_view name, int index) const {
+  const auto it = captions.find({name, index});
+  return it == captions.end() ? nullptr : it->second;
 }
 
 std::function<QWidget*()> BuiltControls::maker(std::string_view name, int index) const {
@@ -500,6 +525,10 @@ BuiltControls BuildControls(QWidget* window, std::span<const ControlRow> rows, d
       }
     }
     const BuiltControls::Key key{row.name, row.index};
+    if (row.kind == K::Caption) {
+      built.captions[key] = BuildCaption(row, parent, logicalDpi, fit);
+      continue;
+    }
     if (row.flags & kOnDemand) {
       if (row.kind == K::RoundOption || row.kind == K::PushOption) {
         throw std::logic_error(std::string("layout: an option button is never built on demand: ") +

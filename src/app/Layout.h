@@ -22,11 +22,13 @@ class QWidget;
 namespace karuvel {
 
 class OptionGroup;
+class StaticCaption;
 
 enum class ControlKind {
   Frame,      // captioned frame
   Container,  // borderless; makes its option buttons one group
   Label,
+  Caption,  // a label whose text never changes, painted by its frame
   TextBox,
   MemoBox,  // multi-line text box with a vertical scroll bar
   Button,
@@ -100,17 +102,20 @@ int TwipsToPixels(int twips, double logicalDpi);
 struct BuiltControls {
   using Key = std::pair<std::string_view, int>;
   std::map<Key, QWidget*> widgets;
+  std::map<Key, StaticCaption*> captions;
   // The option group of each frame or container that holds option buttons.
   std::map<QWidget*, OptionGroup*> groups;
   // What builds each kOnDemand row on its parent, as it would have been built.
   std::map<Key, std::function<QWidget*()>> makers;
 
   QWidget* find(std::string_view name, int index = -1) const;
+  StaticCaption* caption(std::string_view name, int index = -1) const;
   std::function<QWidget*()> maker(std::string_view name, int index = -1) const;
 };
 
 // Creates the widgets of `rows` (parents before children) on `window`; rows
-// flagged kOnDemand get a maker instead, and must not be parents.
+// flagged kOnDemand get a maker instead, and must not be parents. Caption
+// rows become captions of their frame, and must stand on one.
 BuiltControls BuildControls(QWidget* window, std::span<const ControlRow> rows, double logicalDpi);
 
 // Chains the focus order of the controls along `order`.

@@ -12,6 +12,7 @@
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/StaticCaption.h"
 #include "widgets/Style.h"
 #include "widgets/TextBox.h"
 
@@ -51,6 +52,18 @@ T* Pick(const BuiltControls& controls, const char* name, int index = -1) {
 template <typename T, std::size_t N>
 void PickArray(const BuiltControls& controls, const char* name, std::array<T*, N>& members) {
   for (std::size_t i = 0; i < N; ++i) members[i] = Pick<T>(controls, name, static_cast<int>(i));
+}
+
+StaticCaption* PickCaption(const BuiltControls& controls, const char* name, int index = -1) {
+  StaticCaption* caption = controls.caption(name, index);
+  if (caption == nullptr) throw std::logic_error(std::string("frmMain: no caption ") + name);
+  return caption;
+}
+
+template <std::size_t N>
+void PickArray(const BuiltControls& controls, const char* name,
+               std::array<StaticCaption*, N>& members) {
+  for (std::size_t i = 0; i < N; ++i) members[i] = PickCaption(controls, name, static_cast<int>(i));
 }
 
 template <typename T>
@@ -131,7 +144,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   PickArray(controls, "txtName", txtName);
   PickArray(controls, "lblYY", lblYY);
   PickArray(controls, "txtYY", txtYY);
-  Label2 = Pick<QLabel>(controls, "Label2");
+  Label2 = PickCaption(controls, "Label2");
   PickArray(controls, "optSei", optSei);
   PickArray(controls, "lblBase", lblBase);
   PickArray(controls, "Frame1", Frame1);

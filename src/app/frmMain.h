@@ -17,6 +17,10 @@
 // Command keys: the shortcuts of the window's own actions (addAction) win
 // over the focused control's bindings, whatever the desktop's key scheme.
 //
+// The captions that never change (lblName, lblYY, Label2, lblBase,
+// lblModel, lblParam, lblTekisei, lblSeichou, lblB_No) are painted by their
+// frames (StaticCaption); the count and the preview figures are labels.
+//
 // The controls stand on clientArea, the form's fixed-size client area, in
 // a frameless scroll area that fills the window. Where the screen holds
 // the whole window, window and client area are one size and nothing
@@ -45,6 +49,7 @@ class Frame;
 class Line;
 class ListBox;
 class OptionButton;
+class StaticCaption;
 
 inline constexpr int kKeyCodeF1 = 112;
 inline constexpr int kKeyCodeF5 = 116;
@@ -73,18 +78,18 @@ class frmMain : public QWidget, public OfficerControls {
   ListBox* lstMsg = nullptr;
 
   // Frame2.
-  QLabel* Label2 = nullptr;
-  std::array<QLabel*, 4> lblBase{};
+  StaticCaption* Label2 = nullptr;
+  std::array<StaticCaption*, 4> lblBase{};
   std::array<QWidget*, 6> Frame1{};  // borderless option containers
   std::array<OptionButton*, 4> optSeikaku{};
   std::array<OptionButton*, 6> optOnsei{};
   std::array<OptionButton*, 10> optKuchou{};
   std::array<OptionButton*, 3> optKanshitsu{};
-  std::array<QLabel*, 10> lblModel{};
+  std::array<StaticCaption*, 10> lblModel{};
 
   // Frame3.
-  std::array<QLabel*, 6> lblTekisei{};
-  std::array<QLabel*, 2> lblSeichou{};
+  std::array<StaticCaption*, 6> lblTekisei{};
+  std::array<StaticCaption*, 2> lblSeichou{};
   std::array<OptionButton*, 2> optNouryoku{};
   // Never shown: each is built the first time it is asked for.
   std::array<OnDemand<QComboBox>, 1> Combo1{};
@@ -93,7 +98,7 @@ class frmMain : public QWidget, public OfficerControls {
   OnDemand<QPlainTextEdit> txtRetsuden;
 
   // Frame4.
-  std::array<QLabel*, 9> lblB_No{};
+  std::array<StaticCaption*, 9> lblB_No{};
 
  signals:
   // A function key was released (not an auto-repeat), with the program's key

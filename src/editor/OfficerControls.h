@@ -15,19 +15,20 @@ namespace karuvel {
 class CheckListBox;
 class OptionButton;
 class OptionGroup;
+class StaticCaption;
 class TextBox;
 
 struct OfficerControls {
   // Frame2.
-  std::array<QLabel*, 5> lblName{};
+  std::array<StaticCaption*, 5> lblName{};
   std::array<TextBox*, 5> txtName{};
-  std::array<QLabel*, 4> lblYY{};
+  std::array<StaticCaption*, 4> lblYY{};
   std::array<TextBox*, 4> txtYY{};
   std::array<OptionButton*, 2> optSei{};
   std::array<TextBox*, 9> txtModel{};
 
   // Frame3.
-  std::array<QLabel*, 6> lblParam{};
+  std::array<StaticCaption*, 6> lblParam{};
   std::array<TextBox*, 6> txtParam{};
   std::array<TextBox*, 6> txtTekisei{};
   std::array<QLabel*, 6> lblKougeki{};

@@ -6,8 +6,17 @@
 // caption height down). The caption has a font of its own, used where the
 // caption is placed and painted; the frame's font is the one its controls
 // inherit, so that nothing of the caption font reaches them.
+//
+// It also paints the static captions that stand on it (addCaption): they
+// are no widgets, and its accessible interface lists each among its
+// children where the label it stands for would have been.
+
+#include "widgets/StaticCaption.h"
 
 #include <QGroupBox>
+
+#include <memory>
+#include <vector>
 
 namespace karuvel {
 
@@ -20,8 +29,19 @@ class Frame : public QGroupBox {
 
   const QFont& captionFont() const { return captionFont_; }
 
+  // A caption painted on the frame, in the frame's coordinates; in the
+  // accessibility tree it comes after the widgets the frame holds now and
+  // before those made later. It lives as long as the frame.
+  StaticCaption* addCaption(const QString& name, const QString& text, const QRect& geometry,
+                            const QFont& font, Qt::Alignment alignment);
+  struct PlacedCaption {
+    std::unique_ptr<StaticCaption> caption;
+    int widgetsBefore = 0;  // the frame's child widgets when it was added
+  };
+  const std::vector<PlacedCaption>& captions() const { return captions_; }
+
   // True when the frame paints nothing in `area` (its own coordinates):
-  // inside its etched rectangle, away from the caption. False where it
+  // inside its etched rectangle, away from its captions. False where it
   // cannot tell (a flat or checkable frame, a screen of another scale).
   bool paintsNothingIn(const QRect& area) const;
 
@@ -42,6 +62,7 @@ class Frame : public QGroupBox {
   };
   QFont captionFont_;
   mutable Plain plain_;
+  std::vector<PlacedCaption> captions_;
 };
 
 }  // namespace karuvel

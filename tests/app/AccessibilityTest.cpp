@@ -5,8 +5,12 @@
 // text (the boxes' values) and its state (editable where the user may type,
 // read-only where a box is locked, checked where an option is on), and each
 // list line a child of its list with its text, ticked where it is ticked.
+// The captions a frame paints itself stand there as their labels did.
 
 #include "ControllerFixture.h"
+#include "app/Layout.h"
+#include "widgets/Frame.h"
+#include "widgets/StaticCaption.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -16,6 +20,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -24,11 +30,35 @@ namespace {
 
 class AccessibilityTest : public ControllerFixture {
  protected:
-  // The widgets reached from `root` through the interfaces' children.
-  static void Reach(QAccessibleInterface* root, std::set<QObject*>& reached, int depth = 0) {
+  // The widgets reached from `root` through the interfaces' children, and
+  // the interfaces that stand for no widget.
+  static void Reach(QAccessibleInterface* root, std::set<QObject*>& reached,
+                    std::set<QAccessibleInterface*>& without, int depth = 0) {
     if (root == nullptr || depth > 16) return;
-    if (root->object() != nullptr) reached.insert(root->object());
-    for (int i = 0; i < root->childCount(); ++i) Reach(root->child(i), reached, depth + 1);
+    if (root->object() != nullptr) {
+      reached.insert(root->object());
+    } else {
+      without.insert(root);
+    }
+    for (int i = 0; i < root->childCount(); ++i) Reach(root->child(i), reached, without, depth + 1);
+  }
+
+  // What is wrong with a painted caption's interface, or "": it reads as a
+  // label of that text in that place did.
+  static std::string Problem(const StaticCaption& caption) {
+    QAccessibleInterface* face = caption.accessibleInterface();
+    if (face == nullptr || !face->isValid()) return "no interface";
+    if (face->role() != QAccessible::StaticText) return "not a static text";
+    if (face->text(QAccessible::Name) != caption.text())
+      return "the name reads \"" + face->text(QAccessible::Name).toStdString() + "\"";
+    const QWidget* frame = caption.parentWidget();
+    if (face->rect() !=
+        QRect(frame->mapToGlobal(caption.geometry().topLeft()), caption.geometry().size()))
+      return "not where it is painted";
+    const QAccessible::State state = face->state();
+    if (state.invisible || !state.readOnly || state.focusable) return "not a shown read-only text";
+    if (face->parent() == nullptr || face->parent()->object() != frame) return "not its frame's";
+    return "";
   }
 
   // What is wrong with one control's interface, or "".
@@ -117,8 +147,18 @@ TEST_F(AccessibilityTest, EveryControlIsInTheTreeWithItsNameTextAndState) {
   }
 
   std::set<QObject*> reached;
-  Reach(QAccessible::queryAccessibleInterface(form.get()), reached);
+  std::set<QAccessibleInterface*> without;
+  Reach(QAccessible::queryAccessibleInterface(form.get()), reached, without);
   int controls = 0;
+  for (const Frame* frame : form->findChildren<Frame*>()) {
+    for (const Frame::PlacedCaption& placed : frame->captions()) {
+      ++controls;
+      const std::string name = placed.caption->objectName().toStdString();
+      EXPECT_TRUE(without.count(placed.caption->accessibleInterface()))
+          << name << " is not in the window's accessibility tree";
+      EXPECT_EQ(Problem(*placed.caption), "") << name;
+    }
+  }
   for (QWidget* widget : form->findChildren<QWidget*>()) {
     const bool control = qobject_cast<QLineEdit*>(widget) || qobject_cast<QLabel*>(widget) ||
                          qobject_cast<QAbstractButton*>(widget) ||
@@ -131,6 +171,52 @@ TEST_F(AccessibilityTest, EveryControlIsInTheTreeWithItsNameTextAndState) {
   }
   // The window's boxes, captions, buttons, option buttons, frames and lists.
   EXPECT_GT(controls, 150);
+}
+
+// A screen reader walks the tree both ways: each node is the child its
+// parent names at its index, and a frame's children come in the order the
+// form lays them out, its painted captions among its widgets.
+TEST_F(AccessibilityTest, FramesListTheirCaptionsAndControlsInTheFormsOrder) {
+  StartAndShow();
+  std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node,
+                                                             int depth) {
+    if (depth > 3) return;  // the lists' lines are Qt's own
+    for (int i = 0; i < node->childCount(); ++i) {
+      QAccessibleInterface* child = node->child(i);
+      ASSERT_NE(child, nullptr) << node->text(QAccessible::Name).toStdString() << " child " << i;
+      EXPECT_EQ(node->indexOfChild(child), i) << child->text(QAccessible::Name).toStdString();
+      EXPECT_EQ(child->parent(), node) << child->text(QAccessible::Name).toStdString();
+      walk(child, depth + 1);
+    }
+  };
+  walk(QAccessible::queryAccessibleInterface(form.get()), 0);
+
+  for (const Frame* frame : {form->Frame2, form->Frame3, form->Frame4}) {
+    const std::string frameName = frame->objectName().toStdString();
+    QStringList laidOut;
+    for (const ControlRow& row : MainWindowLayout()) {
+      if (row.parent.name == nullptr || frameName != row.parent.name || (row.flags & kOnDemand))
+        continue;
+      const QString name = QString::fromUtf8(row.name);
+      laidOut.append(row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index));
+    }
+    QStringList listed;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<Frame*>(frame));
+    for (int i = 0; i < face->childCount(); ++i) {
+      QAccessibleInterface* child = face->child(i);
+      if (child->object() != nullptr) {
+        listed.append(child->object()->objectName());
+        continue;
+      }
+      const auto caption = std::find_if(frame->captions().begin(), frame->captions().end(),
+                                        [child](const Frame::PlacedCaption& placed) {
+                                          return placed.caption->accessibleInterface() == child;
+                                        });
+      listed.append(caption == frame->captions().end() ? QStringLiteral("?")
+                                                       : caption->caption->objectName());
+    }
+    EXPECT_EQ(listed.join(u' ').toStdString(), laidOut.join(u' ').toStdString()) << frameName;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/frmMain.h"
 #include "widgets/Frame.h"
 #include "widgets/OptionButton.h"
+#include "widgets/StaticCaption.h"
 #include "widgets/TextBox.h"
 
 #include <gtest/gtest.h>
@@ -54,14 +55,21 @@ QString CaptionOf(QWidget* widget) {
   return {};
 }
 
-void ExpectCaptionFits(QWidget* widget) {
-  const QString caption = CaptionOf(widget);
-  const QFontMetricsF metrics(widget->font());
-  const QRect room = CaptionRoom(widget);
-  const std::string name =
-      widget->objectName().toStdString() + " \"" + caption.toStdString() + "\"";
+void ExpectFits(const QString& control, const QString& caption, const QFont& font,
+                const QRect& room) {
+  const QFontMetricsF metrics(font);
+  const std::string name = control.toStdString() + " \"" + caption.toStdString() + "\"";
   EXPECT_LE(metrics.horizontalAdvance(caption), room.width()) << name;
   EXPECT_LE(metrics.height(), room.height() + 1) << name;
+}
+
+void ExpectCaptionFits(QWidget* widget) {
+  ExpectFits(widget->objectName(), CaptionOf(widget), widget->font(), CaptionRoom(widget));
+}
+
+// A caption its frame paints has all of its rectangle.
+void ExpectCaptionFits(const StaticCaption& caption) {
+  ExpectFits(caption.objectName(), caption.text(), caption.font(), caption.contentsRect());
 }
 
 class CaptionFitTest : public ::testing::Test {
@@ -83,17 +91,25 @@ TEST_F(CaptionFitTest, WindowKeepsItsLogicalSizeAtAnyScale) {
 
 TEST_F(CaptionFitTest, EveryShownCaptionFitsItsControl) {
   QSet<const QWidget*> checked;
+  QSet<const StaticCaption*> checkedCaptions;
   for (QWidget* widget : window.findChildren<QWidget*>()) {
-    if (widget->isHidden() || CaptionOf(widget).isEmpty()) continue;
+    if (widget->isHidden()) continue;
+    if (const auto* frame = qobject_cast<const Frame*>(widget)) {
+      for (const Frame::PlacedCaption& placed : frame->captions()) {
+        ExpectCaptionFits(*placed.caption);
+        checkedCaptions.insert(placed.caption.get());
+      }
+    }
+    if (CaptionOf(widget).isEmpty()) continue;
     ExpectCaptionFits(widget);
     checked.insert(widget);
   }
   // The scan reached into the frames and their containers.
-  const QWidget* inside[] = {window.Frame2, window.lblName[3], window.optKuchou[9],
-                             window.cmdB_No[9]};
+  const QWidget* inside[] = {window.Frame2, window.optKuchou[9], window.cmdB_No[9]};
   for (const QWidget* widget : inside) {
     EXPECT_TRUE(checked.contains(widget)) << widget->objectName().toStdString();
   }
+  EXPECT_TRUE(checkedCaptions.contains(window.lblName[3]));
 }
 
 TEST_F(CaptionFitTest, NumberBoxesShowFiveDigitsWhole) {

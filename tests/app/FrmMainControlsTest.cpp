@@ -9,6 +9,7 @@
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/StaticCaption.h"
 #include "widgets/TextBox.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include "widgets/Frame.h"
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
+#include "widgets/StaticCaption.h"
 #include "widgets/TextBox.h"
 
 #include <gtest/gtest.h>
@@ -116,8 +117,17 @@ TEST_F(FrmMainTest, LockedNameBoxRefusesTypingButSelects) {
 }
 
 TEST_F(FrmMainTest, FontsResolveToIpaFacesInTheirSizes) {
+  // A control's font, or that of a caption its frame paints.
+  struct Shown {
+    Shown(const QWidget* widget) : name(widget->objectName().toStdString()), font(widget->font()) {}
+    Shown(const OnDemand<QPlainTextEdit>& made) : Shown(static_cast<const QWidget*>(made.get())) {}
+    Shown(const StaticCaption* caption)
+        : name(caption->objectName().toStdString()), font(caption->font()) {}
+    std::string name;
+    QFont font;
+  };
   struct Case {
-    QWidget* widget;
+    Shown control;
     QString family;
     double pointSize;
     bool bold;
@@ -140,8 +150,8 @@ TEST_F(FrmMainTest, FontsResolveToIpaFacesInTheirSizes) {
       {window.txtRetsuden, QStringLiteral("IPAGothic"), 9, false},
   };
   for (const Case& c : cases) {
-    const std::string name = c.widget->objectName().toStdString();
-    const QFont font = c.widget->font();
+    const std::string& name = c.control.name;
+    const QFont& font = c.control.font;
     EXPECT_DOUBLE_EQ(font.pointSizeF(), c.pointSize) << name;
     EXPECT_EQ(font.bold(), c.bold) << name;
     EXPECT_EQ(QFontInfo(font).family(), c.family) << name;

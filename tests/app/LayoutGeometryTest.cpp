@@ -9,6 +9,7 @@
 #include "widgets/Line.h"
 #include "widgets/ListBox.h"
 #include "widgets/OptionButton.h"
+#include "widgets/StaticCaption.h"
 #include "widgets/TextBox.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,23 @@ QRect FromTwips(int left, int top, int width, int height) {
   return {left / 15, top / 15, width / 15, height / 15};
 }
 
+// Where a control or a caption painted by its frame stands.
+struct Placed {
+  Placed(const QWidget* widget)
+      : name(widget->objectName().toStdString()),
+        parent(widget->parentWidget()),
+        geometry(widget->geometry()) {}
+  template <typename T>
+  Placed(const OnDemand<T>& made) : Placed(static_cast<const QWidget*>(made.get())) {}
+  Placed(const StaticCaption* caption)
+      : name(caption->objectName().toStdString()),
+        parent(caption->parentWidget()),
+        geometry(caption->geometry()) {}
+  std::string name;
+  const QWidget* parent;
+  QRect geometry;
+};
+
 TEST(LayoutTest, TwipsBecomePixelsAtTheLogicalResolution) {
   EXPECT_EQ(TwipsToPixels(1575, 96), 105);
   EXPECT_EQ(TwipsToPixels(8880, 96), 592);
@@ -43,7 +61,7 @@ class LayoutGeometryTest : public ::testing::Test {
 
 TEST_F(LayoutGeometryTest, ControlsStandWhereTheFormPutsThem) {
   struct Case {
-    QWidget* widget;
+    Placed control;
     QWidget* parent;
     QRect twipsAsPixels;
   };
@@ -91,9 +109,8 @@ TEST_F(LayoutGeometryTest, ControlsStandWhereTheFormPutsThem) {
       {window.txtB_Name[7], window.Frame4, FromTwips(720, 4560, 615 + 90, 270)},
   };
   for (const Case& c : cases) {
-    const std::string name = c.widget->objectName().toStdString();
-    EXPECT_EQ(c.widget->parentWidget(), c.parent) << name;
-    EXPECT_EQ(c.widget->geometry(), c.twipsAsPixels) << name;
+    EXPECT_EQ(c.control.parent, c.parent) << c.control.name;
+    EXPECT_EQ(c.control.geometry, c.twipsAsPixels) << c.control.name;
   }
   EXPECT_EQ(window.lstBusyo->geometry(), QRect(8, 8, 105, 592));
 }
@@ -111,7 +128,7 @@ TEST_F(LayoutGeometryTest, CaptionsAreTheFormsTexts) {
     QString shown;
     QString expected;
   };
-  auto label = [](QLabel* l) { return l->text(); };
+  auto label = [](const StaticCaption* l) { return l->text(); };
   auto button = [](QAbstractButton* b) { return b->text(); };
   const Case cases[] = {
       {window.Frame2->title(), QStringLiteral("基本設定")},
@@ -139,7 +156,7 @@ TEST_F(LayoutGeometryTest, CaptionsAreTheFormsTexts) {
       {button(window.optNouryoku[1]), QStringLiteral("短い")},
       {label(window.lblB_No[3]), QStringLiteral("配偶者")},
       {label(window.lblB_No[7]), QStringLiteral("嫌悪武将")},
-      {label(window.lblRetsuden[0]), QStringLiteral("列伝")},
+      {window.lblRetsuden[0]->text(), QStringLiteral("列伝")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected);
 }
@@ -154,7 +171,9 @@ TEST_F(LayoutGeometryTest, AlignmentsBordersAndButtonStyles) {
   EXPECT_TRUE(window.txtParam[0]->alignment() & Qt::AlignRight);
   EXPECT_TRUE(window.txtB_Name[0]->alignment() & Qt::AlignRight);
   EXPECT_NE(window.lblKougeki[0]->frameShape(), QFrame::NoFrame);
-  EXPECT_EQ(window.lblParam[0]->frameShape(), QFrame::NoFrame);
+  // A caption without a border: its text has the whole rectangle.
+  EXPECT_EQ(window.lblParam[0]->contentsRect(),
+            QRect(QPoint(0, 0), window.lblParam[0]->geometry().size()));
 
   for (OptionButton* b : window.optSei) EXPECT_EQ(b->buttonStyle(), OptionButton::Style::Round);
   for (OptionButton* b : window.optKuchou) EXPECT_EQ(b->buttonStyle(), OptionButton::Style::Push);

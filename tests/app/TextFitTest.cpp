@@ -9,6 +9,7 @@
 #include "app/frmMain.h"
 #include "config/NameList.h"
 #include "widgets/ListBox.h"
+#include "widgets/StaticCaption.h"
 #include "widgets/TextBox.h"
 
 #include <gtest/gtest.h>

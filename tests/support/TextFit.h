@@ -2,14 +2,16 @@
 #pragma once
 // Whether every text a window or dialog shows fits the room its control
 // gives it, measured in the control's own font: captions of labels, buttons
-// and frames, the text of line edits and drop-down lists, every entry of a
-// list, tree or table and every header section. Each text that does not fit
-// is reported, with whether it is cut only by its control's width and the
-// control (or the entry) shows it whole as its tooltip.
+// and frames, the captions a frame paints itself, the text of line edits and drop-down lists, every
+// entry of a list, tree or table and every header section. Each text that does not fit is reported,
+// with whether it is cut only by its control's width and the control (or the entry) shows it whole
+// as its tooltip.
 //
 // For a dialog, from inside its event loop (see ModalDialogs.h):
 //   EXPECT_EQ(testing::Describe(testing::CutTexts(dialog)), "");
 
+#include "widgets/Frame.h"
+#include "widgets/StaticCaption.h"
 #include "widgets/Style.h"
 
 #include <QAbstractButton>
@@ -117,6 +119,11 @@ class Measure {
     if (auto* view = qobject_cast<QAbstractItemView*>(w)) return itemView(view);
   }
 
+  // A caption painted by its frame, measured as its label was.
+  void caption(const StaticCaption& caption) {
+    lines(caption.objectName(), caption.text(), caption.font(), caption.contentsRect());
+  }
+
  private:
   // One line of `text` in `font` within `room`; a text cut by the width
   // only is readable through a tooltip that shows it whole.
@@ -130,6 +137,16 @@ class Measure {
     if (tallEnough && wideEnough) return;
     const bool tip = tallEnough && toolTip && ShownWhole(text, toolTip());
     cuts_.push_back({where, text, width, room, tip});
+  }
+
+  // A caption of plain text, each of its lines in its share of `room`.
+  void lines(const QString& where, const QString& text, const QFont& font, const QRect& room,
+             const std::function<QString()>& toolTip = {}) {
+    for (const QString& part : ShownCaption(text).split(u'\n')) {
+      QRectF one = room;
+      one.setHeight(room.height() / std::max<qsizetype>(1, text.count(u'\n') + 1));
+      line(where, part, font, one, toolTip);
+    }
   }
 
   void label(QLabel* label) {
@@ -147,11 +164,7 @@ class Measure {
         cuts_.push_back({NameOf(label), text, needed.width(), room});
       return;
     }
-    for (const QString& part : ShownCaption(text).split(u'\n')) {
-      QRectF one = room;
-      one.setHeight(room.height() / std::max<qsizetype>(1, text.count(u'\n') + 1));
-      line(NameOf(label), part, label->font(), one, ToolTipOf(label));
-    }
+    lines(NameOf(label), text, label->font(), room, ToolTipOf(label));
   }
 
   void group(QGroupBox* group) {
@@ -299,6 +312,9 @@ inline std::vector<CutText> CutTexts(QWidget* root, const LongestText& longest =
   for (QWidget* widget : widgets) {
     if (widget != root && !widget->isVisibleTo(root)) continue;
     measure.widget(widget);
+    if (const auto* frame = qobject_cast<const Frame*>(widget)) {
+      for (const Frame::PlacedCaption& placed : frame->captions()) measure.caption(*placed.caption);
+    }
   }
   return cuts;
 }

@@ -88,6 +88,18 @@ TEST(BackdropTest, FoundOnlyWhereNothingButABackgroundShowsThrough) {
       {"inside a frame", inFrame({10, 40, 40, 17}), true, windowColour},
       {"over a frame's caption", inFrame({4, 0, 40, 17}), false, {}},
       {"over a frame's edge", inFrame({0, 40, 40, 17}), false, {}},
+      {"over a caption the frame paints",
+       [&captionFont](QWidget& w) {
+         auto* frame = new Frame(QStringLiteral("能力"), captionFont, w.font(), &w);
+         frame->setGeometry(10, 10, 200, 120);
+         frame->addCaption(QStringLiteral("lblParam(0)"), QStringLiteral("武力"), {10, 40, 40, 17},
+                           w.font(), Qt::AlignRight | Qt::AlignTop);
+         auto* label = new QLabel(QStringLiteral("統率"), frame);
+         label->setGeometry(10, 56, 40, 17);
+         return label;
+       },
+       false,
+       {}},
       {"overlapping a control beneath it by a pixel", overBox, false, {}},
       {"covering the pixel by which it overlaps a control beneath it", overBox, true, windowColour,
        1},
