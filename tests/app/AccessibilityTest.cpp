@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 
 #include <set>
@@ -81,7 +80,7 @@ class AccessibilityTest : public ControllerFixture {
         return differs("the name", face->text(QAccessible::Name), frame->title());
       return "";
     }
-    if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    if (auto* list = qobject_cast<ListBox*>(widget)) {
       if (face->role() != QAccessible::List) return "not a list";
       QAccessibleTableInterface* table = face->tableInterface();
       if (table == nullptr) return "no table interface";
@@ -89,15 +88,15 @@ class AccessibilityTest : public ControllerFixture {
       for (int row = 0; row < list->count(); ++row) {
         QAccessibleInterface* line = table->cellAt(row, 0);
         if (line == nullptr) return "line " + std::to_string(row) + " has no interface";
-        const QListWidgetItem* entry = list->item(row);
-        if (line->text(QAccessible::Name) != entry->text())
+        const QModelIndex entry = list->model()->index(row, 0);
+        if (line->text(QAccessible::Name) != list->entryText(row))
           return "line " + std::to_string(row) + ": " +
-                 differs("the name", line->text(QAccessible::Name), entry->text());
+                 differs("the name", line->text(QAccessible::Name), list->entryText(row));
         // A line with a tick box.
-        if ((entry->flags() & Qt::ItemIsUserCheckable) &&
-            entry->data(Qt::CheckStateRole).isValid()) {
+        if ((entry.flags() & Qt::ItemIsUserCheckable) && entry.data(Qt::CheckStateRole).isValid()) {
           if (!line->state().checkable) return "line " + std::to_string(row) + " is not checkable";
-          if (bool(line->state().checked) != (entry->checkState() == Qt::Checked))
+          if (bool(line->state().checked) !=
+              (entry.data(Qt::CheckStateRole).toInt() == Qt::Checked))
             return "line " + std::to_string(row) + ": ticked is not as the entry";
         }
       }
@@ -112,8 +111,8 @@ TEST_F(AccessibilityTest, EveryControlIsInTheTreeWithItsNameTextAndState) {
   // Some state to read: a line other than the first, a ticked reference.
   form->lstBusyo->setCurrentRow(2);
   QCoreApplication::processEvents();
-  if (auto* references = form->findChild<QListWidget*>(QStringLiteral("lstB_No"))) {
-    if (references->count() > 3) references->item(3)->setCheckState(Qt::Checked);
+  if (auto* references = form->findChild<CheckListBox*>(QStringLiteral("lstB_No"))) {
+    if (references->count() > 3) references->setTicked(3, true);
   }
 
   std::set<QObject*> reached;
@@ -122,7 +121,7 @@ TEST_F(AccessibilityTest, EveryControlIsInTheTreeWithItsNameTextAndState) {
   for (QWidget* widget : form->findChildren<QWidget*>()) {
     const bool control = qobject_cast<QLineEdit*>(widget) || qobject_cast<QLabel*>(widget) ||
                          qobject_cast<QAbstractButton*>(widget) ||
-                         qobject_cast<QGroupBox*>(widget) || qobject_cast<QListWidget*>(widget);
+                         qobject_cast<QGroupBox*>(widget) || qobject_cast<ListBox*>(widget);
     if (!control || !widget->isVisible()) continue;
     ++controls;
     const std::string name = widget->objectName().toStdString();

@@ -264,8 +264,9 @@ TEST_F(FrmMainControlsTest, TickListSetsReadsAndClearsTicks) {
   list->addEntries({QStringLiteral("001 石川"), QStringLiteral("002 前田")});
   EXPECT_EQ(list->count(), 3);
   for (int row = 0; row < list->count(); ++row) {
-    EXPECT_TRUE(list->item(row)->flags().testFlag(Qt::ItemIsUserCheckable)) << row;
-    EXPECT_EQ(list->item(row)->data(Qt::CheckStateRole), QVariant(Qt::Unchecked)) << row;
+    const QModelIndex entry = list->model()->index(row, 0);
+    EXPECT_TRUE(entry.flags().testFlag(Qt::ItemIsUserCheckable)) << row;
+    EXPECT_EQ(entry.data(Qt::CheckStateRole), QVariant(Qt::Unchecked)) << row;
   }
   EXPECT_EQ(list->entryText(1), QStringLiteral("001 石川"));
   EXPECT_FALSE(list->isTicked(1));
@@ -290,14 +291,14 @@ TEST_F(FrmMainControlsTest, TickListSetsReadsAndClearsTicks) {
 
 TEST_F(FrmMainControlsTest, ListSelectionSignalFollowsMouseKeyboardAndProgram) {
   ListBox* list = window.lstBusyo;
-  for (const char* name : {"青木", "石川", "前田"}) list->addItem(QString::fromUtf8(name));
+  for (const char* name : {"青木", "石川", "前田"}) list->addEntry(QString::fromUtf8(name));
   QSignalSpy changes(list, &ListBox::selectionChanged);
 
   list->setCurrentRow(0);
   list->setCurrentRow(0);  // the current row again: nothing
   list->setFocus(Qt::OtherFocusReason);
   QTest::keyClick(list, Qt::Key_Down);
-  const QRect third = list->visualItemRect(list->item(2));
+  const QRect third = list->entryRect(2);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
   list->clear();
 
@@ -312,9 +313,9 @@ TEST_F(FrmMainControlsTest, ListSelectionSignalFollowsMouseKeyboardAndProgram) {
 TEST_F(FrmMainControlsTest, EntriesAreOneLineHighWhateverTheirText) {
   ListBox* log = window.lstMsg;
   const QString message = QStringLiteral("能力値が不正です\r\nパラメータ : 統率");
-  log->addItem(QStringLiteral("念のためバックアップしておきました"));
-  log->addItem(message);
-  log->addItem(QStringLiteral("a\nb\rc"));
+  log->addEntry(QStringLiteral("念のためバックアップしておきました"));
+  log->addEntry(message);
+  log->addEntry(QStringLiteral("a\nb\rc"));
   QCoreApplication::processEvents();
 
   QStyleOptionViewItem option;
@@ -325,10 +326,9 @@ TEST_F(FrmMainControlsTest, EntriesAreOneLineHighWhateverTheirText) {
     SCOPED_TRACE(row);
     EXPECT_EQ(log->itemDelegate()->sizeHint(option, log->model()->index(row, 0)).height(),
               lineHeight);
-    EXPECT_EQ(log->visualItemRect(log->item(row)).height(),
-              log->visualItemRect(log->item(0)).height());
+    EXPECT_EQ(log->entryRect(row).height(), log->entryRect(0).height());
   }
-  EXPECT_EQ(log->item(1)->text(), message);
+  EXPECT_EQ(log->entryText(1), message);
 
   const auto* shown = qobject_cast<QStyledItemDelegate*>(log->itemDelegate());
   ASSERT_NE(shown, nullptr);
