@@ -151,7 +151,7 @@ class ListEntries final : public QAbstractListModel {
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
-    if (!Holds(index)) return QVariant();
+    if (!IsEntry(index)) return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole) return texts_[index.row()];
     if (role == Qt::CheckStateRole && ticks_)
       return int(ticked_[size_t(index.row())] ? Qt::Checked : Qt::Unchecked);
@@ -160,7 +160,7 @@ class ListEntries final : public QAbstractListModel {
 
   // A change that changes nothing announces nothing.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (!Holds(index)) return false;
+    if (!IsEntry(index)) return false;
     const int row = index.row();
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
       const QString text = value.toString();
@@ -181,7 +181,7 @@ class ListEntries final : public QAbstractListModel {
 
   // A new list widget item's flags; drops are taken between the entries.
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    if (!Holds(index)) return Qt::ItemIsDropEnabled;
+    if (!IsEntry(index)) return Qt::ItemIsDropEnabled;
     return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled |
            Qt::ItemIsDragEnabled;
   }
@@ -210,7 +210,7 @@ class ListEntries final : public QAbstractListModel {
   }
 
  private:
-  bool Holds(const QModelIndex& index) const {
+  bool IsEntry(const QModelIndex& index) const {
     return index.isValid() && index.model() == this && index.row() < int(texts_.size());
   }
 

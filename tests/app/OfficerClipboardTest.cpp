@@ -102,9 +102,7 @@ class OfficerClipboardTest : public testing::ControllerFixture {
     return enter.isAccepted() && drop.isAccepted();
   }
 
-  QPoint LineCentre(int slot) {
-    return form->lstBusyo->entryRect(slot - 1).center();
-  }
+  QPoint LineCentre(int slot) { return form->lstBusyo->entryRect(slot - 1).center(); }
 
   OfficerClipboard& Clipboard() { return controller->clipboard(); }
 
