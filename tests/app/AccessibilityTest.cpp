@@ -84,21 +84,30 @@ class AccessibilityTest : public ControllerFixture {
       if (face->role() != QAccessible::List) return "not a list";
       QAccessibleTableInterface* table = face->tableInterface();
       if (table == nullptr) return "no table interface";
-      if (table->rowCount() != list->count()) return "its lines are not all in the tree";
+      if (table->rowCount() != list->count() || face->childCount() != list->count())
+        return "its lines are not all in the tree";
+      const auto* ticks = qobject_cast<CheckListBox*>(list);
       for (int row = 0; row < list->count(); ++row) {
         QAccessibleInterface* line = table->cellAt(row, 0);
         if (line == nullptr) return "line " + std::to_string(row) + " has no interface";
+        const std::string at = "line " + std::to_string(row);
         const QModelIndex entry = list->model()->index(row, 0);
         if (line->text(QAccessible::Name) != list->entryText(row))
-          return "line " + std::to_string(row) + ": " +
+          return at + ": " +
                  differs("the name", line->text(QAccessible::Name), list->entryText(row));
-        // A line with a tick box.
+        if (bool(line->state().selected) != (row == list->currentRow()))
+          return at + ": selected is not as the list";
+        // A line with a tick box; the lines of a list without ticks have none.
         if ((entry.flags() & Qt::ItemIsUserCheckable) && entry.data(Qt::CheckStateRole).isValid()) {
-          if (!line->state().checkable) return "line " + std::to_string(row) + " is not checkable";
+          if (!line->state().checkable) return at + " is not checkable";
           if (bool(line->state().checked) !=
               (entry.data(Qt::CheckStateRole).toInt() == Qt::Checked))
-            return "line " + std::to_string(row) + ": ticked is not as the entry";
+            return at + ": ticked is not as the entry";
         }
+        if (bool(line->state().checkable) != (ticks != nullptr))
+          return at + (ticks != nullptr ? " has no tick box" : " has a tick box");
+        if (ticks != nullptr && bool(line->state().checked) != ticks->isTicked(row))
+          return at + ": ticked is not as the list";
       }
       return "";
     }
