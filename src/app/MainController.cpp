@@ -199,7 +199,7 @@ int16_t MainController::LoadOfficerData(int16_t mode, int16_t index) {
   form_.lstB_No->clear();
   form_.lstB_No->addEntries(entries);
   if (filled != 0) return -1;
-  form_.lstBusyo->addItems(lines);
+  form_.lstBusyo->addEntries(lines);
   form_.lstB_No->addEntries(slotEntries);
   return 0;
 }

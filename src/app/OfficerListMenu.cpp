@@ -124,7 +124,7 @@ bool OfficerListMenu::eventFilter(QObject* watched, QEvent* event) {
 
 void OfficerListMenu::ShowMenuAtCurrentLine() {
   ListBox* list = form_.lstBusyo;
-  QRect line = list->visualItemRect(list->currentItem());
+  QRect line = list->entryRect(list->currentRow());
   if (!line.isValid()) line = QRect(QPoint(0, 0), QSize(1, 1));
   menu_->popup(list->viewport()->mapToGlobal(line.bottomLeft()));
 }

@@ -89,7 +89,7 @@ int RunWindow(int argc, char** argv) {
   if (headless) {
     // Nobody sees the log either: its lines so far go to stderr.
     for (int row = 0; row < form.lstMsg->count(); ++row) {
-      WriteTo(stderr, form.lstMsg->item(row)->text() + u'\n');
+      WriteTo(stderr, form.lstMsg->entryText(row) + u'\n');
     }
     consolePrompts.ShowStarted(state.DataFolder);
   }

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/MessageLog.h"
 
-#include <QListWidget>
+#include "widgets/ListBox.h"
+
 #include <utility>
 
 namespace karuvel {
 
 void MessageLog::Append(const QStringList& lines) {
   if (lines.isEmpty()) return;
-  lstMsg_.addItems(lines);
+  lstMsg_.addEntries(lines);
   lstMsg_.setCurrentRow(lstMsg_.count() - 1);
   lstMsg_.scrollToBottom();
 }
@@ -30,7 +31,7 @@ QStringList MessageLog::ShowLastError() {
   const QString line = PendingErrorText();
   failures_.LastErrorMessage.clear();
   failures_.LastFailureDescription.clear();
-  lstMsg_.addItem(line);
+  lstMsg_.addEntry(line);
   lstMsg_.setCurrentRow(lstMsg_.count() - 1);
   lstMsg_.scrollToBottom();
   written.append(line);

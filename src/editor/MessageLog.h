@@ -8,13 +8,13 @@
 #include <QString>
 #include <QStringList>
 
-class QListWidget;
-
 namespace karuvel {
+
+class ListBox;
 
 class MessageLog {
  public:
-  MessageLog(QListWidget& lstMsg, FailureState& failures, QStringList& pendingNotices)
+  MessageLog(ListBox& lstMsg, FailureState& failures, QStringList& pendingNotices)
       : lstMsg_(lstMsg), failures_(failures), pendingNotices_(pendingNotices) {}
 
   // Appends the lines in order, then selects the last one added.
@@ -34,7 +34,7 @@ class MessageLog {
   QString PendingErrorText() const;
 
  private:
-  QListWidget& lstMsg_;
+  ListBox& lstMsg_;
   FailureState& failures_;
   QStringList& pendingNotices_;
 };

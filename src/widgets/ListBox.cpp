@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/ListBox.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include <algorithm>
+#include <vector>
 
 namespace karuvel {
 
@@ -136,81 +138,159 @@ class OneLineEntryDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+// The entries of a list box, answering as a list widget's items do.
+class ListEntries final : public QAbstractListModel {
+ public:
+  ListEntries(bool ticks, QObject* parent) : QAbstractListModel(parent), ticks_(ticks) {}
+
+  bool ticks() const { return ticks_; }
+  const QStringList& texts() const { return texts_; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : int(texts_.size());
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!IsEntry(index)) return QVariant();
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return texts_[index.row()];
+    if (role == Qt::CheckStateRole && ticks_)
+      return int(ticked_[size_t(index.row())] ? Qt::Checked : Qt::Unchecked);
+    return QVariant();
+  }
+
+  // A change that changes nothing announces nothing.
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (!IsEntry(index)) return false;
+    const int row = index.row();
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+      const QString text = value.toString();
+      if (texts_[row] == text) return true;
+      texts_[row] = text;
+      emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+      return true;
+    }
+    if (role == Qt::CheckStateRole && ticks_) {
+      const bool ticked = value.toInt() == Qt::Checked;
+      if (ticked_[size_t(row)] == ticked) return true;
+      ticked_[size_t(row)] = ticked;
+      emit dataChanged(index, index, {Qt::CheckStateRole});
+      return true;
+    }
+    return false;
+  }
+
+  // A new list widget item's flags; drops are taken between the entries.
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!IsEntry(index)) return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled |
+           Qt::ItemIsDragEnabled;
+  }
+
+  void Insert(int row, const QStringList& texts) {
+    if (texts.isEmpty()) return;
+    row = std::clamp(row, 0, int(texts_.size()));
+    beginInsertRows(QModelIndex(), row, row + int(texts.size()) - 1);
+    if (row == texts_.size())
+      texts_.append(texts);
+    else
+      for (qsizetype i = 0; i < texts.size(); ++i) texts_.insert(row + i, texts[i]);
+    if (ticks_) ticked_.insert(ticked_.begin() + row, size_t(texts.size()), false);
+    endInsertRows();
+  }
+
+  void Clear() {
+    beginResetModel();
+    texts_.clear();
+    ticked_.clear();
+    endResetModel();
+  }
+
+  bool IsTicked(int row) const {
+    return ticks_ && row >= 0 && row < int(texts_.size()) && ticked_[size_t(row)];
+  }
+
+ private:
+  bool IsEntry(const QModelIndex& index) const {
+    return index.isValid() && index.model() == this && index.row() < int(texts_.size());
+  }
+
+  bool ticks_;
+  QStringList texts_;
+  std::vector<bool> ticked_;
+};
+
+ListBox::ListBox(QWidget* parent) : ListBox(false, parent) {}
+
+ListBox::ListBox(bool ticks, QWidget* parent)
+    : QListView(parent), entries_(new ListEntries(ticks, this)) {
+  setModel(entries_);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
   setItemDelegate(new OneLineEntryDelegate(this));
   // Long lines are cut at the right edge, as the program's lists always did.
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTextElideMode(Qt::ElideNone);
-  connect(this, &QListWidget::currentRowChanged, this, &ListBox::selectionChanged);
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { emit selectionChanged(current.row()); });
 }
+
+int ListBox::count() const { return entries_->rowCount(); }
+
+QString ListBox::entryText(int row) const {
+  return row >= 0 && row < count() ? entries_->texts()[row] : QString();
+}
+
+void ListBox::setEntryText(int row, const QString& text) {
+  entries_->setData(entries_->index(row), text, Qt::DisplayRole);
+}
+
+void ListBox::addEntry(const QString& text) { entries_->Insert(count(), QStringList{text}); }
+
+void ListBox::addEntries(const QStringList& texts) { entries_->Insert(count(), texts); }
+
+void ListBox::insertEntry(int row, const QString& text) {
+  entries_->Insert(row, QStringList{text});
+}
+
+void ListBox::clear() {
+  // The model's reset clears the selection without a word: clearing it first
+  // tells selectionChanged.
+  selectionModel()->clear();
+  entries_->Clear();
+}
+
+int ListBox::currentRow() const { return currentIndex().row(); }
+
+void ListBox::setCurrentRow(int row) {
+  selectionModel()->setCurrentIndex(entries_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+QRect ListBox::entryRect(int row) const { return visualRect(entries_->index(row)); }
 
 qreal ListBox::entryTextRoom() const {
   QStyleOptionViewItem entry;
   initViewItemOption(&entry);
   entry.features |= QStyleOptionViewItem::HasDisplay;
-  if (qobject_cast<const CheckListBox*>(this) != nullptr)
-    entry.features |= QStyleOptionViewItem::HasCheckIndicator;
+  if (entries_->ticks()) entry.features |= QStyleOptionViewItem::HasCheckIndicator;
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   entry.rect = QRect(0, 0, width() - 2 * frameWidth() - scrollBar, fontMetrics().height());
   return EntryTextRect(entry, style(), this).width();
 }
 
-bool ListBox::holds(const QStringList& texts) const {
-  if (count() != texts.size()) return false;
-  for (int row = 0; row < count(); ++row) {
-    if (item(row)->text() != texts[row]) return false;
-  }
-  return true;
-}
+bool ListBox::holds(const QStringList& texts) const { return entries_->texts() == texts; }
 
-CheckListBox::CheckListBox(QWidget* parent) : ListBox(parent) {}
+CheckListBox::CheckListBox(QWidget* parent) : ListBox(true, parent) {}
 
-namespace {
-
-// New entries are checkable already (QListWidgetItem's own flags); a flag
-// set that changes nothing still announces a change.
-void MakeCheckable(QListWidgetItem& entry) {
-  if (!(entry.flags() & Qt::ItemIsUserCheckable))
-    entry.setFlags(entry.flags() | Qt::ItemIsUserCheckable);
-  entry.setCheckState(Qt::Unchecked);
-}
-
-}  // namespace
-
-void CheckListBox::addEntry(const QString& text) {
-  MakeCheckable(*new QListWidgetItem(text, this));
-}
-
-void CheckListBox::addEntries(const QStringList& texts) {
-  const int first = count();
-  insertItems(first, texts);
-  // The rows are new to the view, which reads their flags and ticks when it
-  // paints them: one change signal for each of them would tell it nothing.
-  const QSignalBlocker quiet(model());
-  for (int row = first; row < count(); ++row) MakeCheckable(*item(row));
-}
-
-QString CheckListBox::entryText(int row) const {
-  const QListWidgetItem* entry = item(row);
-  return entry != nullptr ? entry->text() : QString();
-}
-
-bool CheckListBox::isTicked(int row) const {
-  const QListWidgetItem* entry = item(row);
-  return entry != nullptr && entry->checkState() == Qt::Checked;
-}
+bool CheckListBox::isTicked(int row) const { return entries().IsTicked(row); }
 
 void CheckListBox::setTicked(int row, bool ticked) {
-  if (QListWidgetItem* entry = item(row))
-    entry->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+  entries().setData(entries().index(row), int(ticked ? Qt::Checked : Qt::Unchecked),
+                    Qt::CheckStateRole);
 }
 
 void CheckListBox::untickAll() {
   for (int row = 0; row < count(); ++row) {
-    QListWidgetItem* entry = item(row);
-    if (entry->checkState() != Qt::Unchecked) entry->setCheckState(Qt::Unchecked);
+    if (isTicked(row)) setTicked(row, false);
   }
 }
 

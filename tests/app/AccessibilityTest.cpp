@@ -17,7 +17,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 
 #include <algorithm>
@@ -111,25 +110,34 @@ class AccessibilityTest : public ControllerFixture {
         return differs("the name", face->text(QAccessible::Name), frame->title());
       return "";
     }
-    if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    if (auto* list = qobject_cast<ListBox*>(widget)) {
       if (face->role() != QAccessible::List) return "not a list";
       QAccessibleTableInterface* table = face->tableInterface();
       if (table == nullptr) return "no table interface";
-      if (table->rowCount() != list->count()) return "its lines are not all in the tree";
+      if (table->rowCount() != list->count() || face->childCount() != list->count())
+        return "its lines are not all in the tree";
+      const auto* ticks = qobject_cast<CheckListBox*>(list);
       for (int row = 0; row < list->count(); ++row) {
         QAccessibleInterface* line = table->cellAt(row, 0);
         if (line == nullptr) return "line " + std::to_string(row) + " has no interface";
-        const QListWidgetItem* entry = list->item(row);
-        if (line->text(QAccessible::Name) != entry->text())
-          return "line " + std::to_string(row) + ": " +
-                 differs("the name", line->text(QAccessible::Name), entry->text());
-        // A line with a tick box.
-        if ((entry->flags() & Qt::ItemIsUserCheckable) &&
-            entry->data(Qt::CheckStateRole).isValid()) {
-          if (!line->state().checkable) return "line " + std::to_string(row) + " is not checkable";
-          if (bool(line->state().checked) != (entry->checkState() == Qt::Checked))
-            return "line " + std::to_string(row) + ": ticked is not as the entry";
+        const std::string at = "line " + std::to_string(row);
+        const QModelIndex entry = list->model()->index(row, 0);
+        if (line->text(QAccessible::Name) != list->entryText(row))
+          return at + ": " +
+                 differs("the name", line->text(QAccessible::Name), list->entryText(row));
+        if (bool(line->state().selected) != (row == list->currentRow()))
+          return at + ": selected is not as the list";
+        // A line with a tick box; the lines of a list without ticks have none.
+        if ((entry.flags() & Qt::ItemIsUserCheckable) && entry.data(Qt::CheckStateRole).isValid()) {
+          if (!line->state().checkable) return at + " is not checkable";
+          if (bool(line->state().checked) !=
+              (entry.data(Qt::CheckStateRole).toInt() == Qt::Checked))
+            return at + ": ticked is not as the entry";
         }
+        if (bool(line->state().checkable) != (ticks != nullptr))
+          return at + (ticks != nullptr ? " has no tick box" : " has a tick box");
+        if (ticks != nullptr && bool(line->state().checked) != ticks->isTicked(row))
+          return at + ": ticked is not as the list";
       }
       return "";
     }
@@ -142,8 +150,8 @@ TEST_F(AccessibilityTest, EveryControlIsInTheTreeWithItsNameTextAndState) {
   // Some state to read: a line other than the first, a ticked reference.
   form->lstBusyo->setCurrentRow(2);
   QCoreApplication::processEvents();
-  if (auto* references = form->findChild<QListWidget*>(QStringLiteral("lstB_No"))) {
-    if (references->count() > 3) references->item(3)->setCheckState(Qt::Checked);
+  if (auto* references = form->findChild<CheckListBox*>(QStringLiteral("lstB_No"))) {
+    if (references->count() > 3) references->setTicked(3, true);
   }
 
   std::set<QObject*> reached;
@@ -162,7 +170,7 @@ TEST_F(AccessibilityTest, EveryControlIsInTheTreeWithItsNameTextAndState) {
   for (QWidget* widget : form->findChildren<QWidget*>()) {
     const bool control = qobject_cast<QLineEdit*>(widget) || qobject_cast<QLabel*>(widget) ||
                          qobject_cast<QAbstractButton*>(widget) ||
-                         qobject_cast<QGroupBox*>(widget) || qobject_cast<QListWidget*>(widget);
+                         qobject_cast<QGroupBox*>(widget) || qobject_cast<ListBox*>(widget);
     if (!control || !widget->isVisible()) continue;
     ++controls;
     const std::string name = widget->objectName().toStdString();

@@ -134,7 +134,7 @@ TEST_F(BadInputTest, ShortDataFileIsNoticedAndNeverWrittenPastItsEnd) {
 
     controller->Command4_Click();
     EXPECT_EQ(LogLines().last(), notice);
-    EXPECT_EQ(form->lstBusyo->item(2)->text(), c.line3);
+    EXPECT_EQ(form->lstBusyo->entryText(2), c.line3);
     EXPECT_EQ(form->lstBusyo->currentRow(), 2);
     EXPECT_EQ(ReadBytes(dataPath), shortFile);
   }
@@ -270,7 +270,7 @@ TEST_F(BadInputTest, UndecodableNameBytesAreShownAndNotSavedBack) {
   file.replace(SlotStart(3), 4, QByteArray::fromHex("85408E52"));  // 8540 is unassigned, then 山
   ASSERT_TRUE(WriteBytes(dataPath, file));
   StartAt(2);
-  EXPECT_EQ(form->lstBusyo->item(2)->text(), QStringLiteral("\uFFFD山太郎"));
+  EXPECT_EQ(form->lstBusyo->entryText(2), QStringLiteral("\uFFFD山太郎"));
   EXPECT_EQ(form->txtName[0]->text(), QStringLiteral("\uFFFD山"));
 
   controller->Command1_Click();
@@ -497,7 +497,7 @@ TEST_F(BadInputTest, FolderThatCannotBeStoredIsUsedAndTheLogSaysWhy) {
         LogLines(),
         QStringList{QStringLiteral("データフォルダ名をSan11.iniに保存できませんでした(x_x) ") +
                     c.reason + QStringLiteral("。今回はこのフォルダを使います : ") + folder});
-    EXPECT_EQ(form->lstBusyo->item(2)->text(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(form->lstBusyo->entryText(2), QStringLiteral("山田太郎"));
     EXPECT_EQ(ReadBytes(ConfigPath()), config);
   }
 }
@@ -567,7 +567,7 @@ TEST_F(BadInputTest, FolderChosenInTheRealDialogAtStartup) {
                                            "フォルダ名にShift-JISで表せない文字が含まれています。"
                                            "今回はこのフォルダを使います : ") +
                             InDir(c.folderName)});
-      EXPECT_EQ(form->lstBusyo->item(2)->text(), QStringLiteral("山田太郎"));
+      EXPECT_EQ(form->lstBusyo->entryText(2), QStringLiteral("山田太郎"));
     } else {
       EXPECT_EQ(started.message, QStringLiteral("ファイルパスの取得が出来ませんでした(x_x)"));
       EXPECT_EQ(started.unseenMessage, started.message);

@@ -52,7 +52,7 @@ class ControllerFixture : public ::testing::Test {
 
   QStringList LogLines() const {
     QStringList lines;
-    for (int i = 0; i < form->lstMsg->count(); ++i) lines.append(form->lstMsg->item(i)->text());
+    for (int i = 0; i < form->lstMsg->count(); ++i) lines.append(form->lstMsg->entryText(i));
     return lines;
   }
 

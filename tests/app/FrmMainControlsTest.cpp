@@ -18,8 +18,12 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTest>
+
+#include <utility>
+#include <vector>
 
 namespace karuvel {
 namespace {
@@ -265,8 +269,9 @@ TEST_F(FrmMainControlsTest, TickListSetsReadsAndClearsTicks) {
   list->addEntries({QStringLiteral("001 石川"), QStringLiteral("002 前田")});
   EXPECT_EQ(list->count(), 3);
   for (int row = 0; row < list->count(); ++row) {
-    EXPECT_TRUE(list->item(row)->flags().testFlag(Qt::ItemIsUserCheckable)) << row;
-    EXPECT_EQ(list->item(row)->data(Qt::CheckStateRole), QVariant(Qt::Unchecked)) << row;
+    const QModelIndex entry = list->model()->index(row, 0);
+    EXPECT_TRUE(entry.flags().testFlag(Qt::ItemIsUserCheckable)) << row;
+    EXPECT_EQ(entry.data(Qt::CheckStateRole), QVariant(Qt::Unchecked)) << row;
   }
   EXPECT_EQ(list->entryText(1), QStringLiteral("001 石川"));
   EXPECT_FALSE(list->isTicked(1));
@@ -289,16 +294,103 @@ TEST_F(FrmMainControlsTest, TickListSetsReadsAndClearsTicks) {
   EXPECT_TRUE(list->entryText(0).isEmpty());
 }
 
+// A click on an entry's tick box ticks it and a second one unticks it, the
+// selection staying where it was; a click or a double click on the text
+// selects the entry and leaves its tick.
+TEST_F(FrmMainControlsTest, TickBoxClicksTickAndTextClicksSelect) {
+  CheckListBox* list = window.lstB_No;
+  list->addEntries(
+      {QStringLiteral("000 青木"), QStringLiteral("001 石川"), QStringLiteral("002 前田")});
+  list->setCurrentRow(0);
+  QSignalSpy selections(list, &ListBox::selectionChanged);
+  QStyleOptionViewItem option;
+  option.initFrom(list);
+  option.rect = list->entryRect(2);
+  option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+  const QPoint box =
+      list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box);
+  EXPECT_TRUE(list->isTicked(2));
+  QTest::qWait(QApplication::doubleClickInterval() + 100);  // no double click
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box);
+  EXPECT_FALSE(list->isTicked(2));
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_TRUE(selections.isEmpty());
+
+  const QRect text = list->entryRect(1);
+  const QPoint onText(text.right() - 5, text.center().y());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, onText);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, onText);
+  EXPECT_EQ(list->currentRow(), 1);
+  EXPECT_FALSE(list->isTicked(1));
+  ASSERT_EQ(selections.count(), 1);
+  EXPECT_EQ(selections.at(0).at(0).toInt(), 1);
+}
+
+// What the lists' views and the relations' name index hear: entries added
+// at once as one insertion, a tick as a change of the check state alone, a
+// text as a change of the text, nothing for a tick or text set as it stands;
+// an entry put between others keeps every tick with its entry.
+TEST_F(FrmMainControlsTest, TickListAnnouncesExactlyWhatChanged) {
+  CheckListBox* list = window.lstB_No;
+  const QAbstractItemModel* entries = list->model();
+  QSignalSpy inserted(entries, &QAbstractItemModel::rowsInserted);
+  QSignalSpy changed(entries, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(entries, &QAbstractItemModel::modelReset);
+  auto insertedRows = [&](qsizetype k) {
+    return std::pair(inserted.at(k).at(1).toInt(), inserted.at(k).at(2).toInt());
+  };
+  auto change = [&](qsizetype k) {
+    return std::pair(changed.at(k).at(0).toModelIndex().row(),
+                     changed.at(k).at(2).value<QList<int>>());
+  };
+
+  list->addEntries(
+      {QStringLiteral("000 青木"), QStringLiteral("001 石川"), QStringLiteral("002 前田")});
+  list->addEntries({});
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(insertedRows(0), std::pair(0, 2));
+  EXPECT_TRUE(changed.isEmpty());
+
+  list->setTicked(1, true);
+  list->setTicked(1, true);
+  list->setTicked(0, false);
+  list->setEntryText(2, QStringLiteral("002 林"));
+  list->setEntryText(2, QStringLiteral("002 林"));
+  ASSERT_EQ(changed.count(), 2);
+  EXPECT_EQ(change(0), std::pair(1, QList<int>{Qt::CheckStateRole}));
+  EXPECT_EQ(change(1), std::pair(2, (QList<int>{Qt::DisplayRole, Qt::EditRole})));
+
+  list->insertEntry(1, QStringLiteral("003 森"));
+  ASSERT_EQ(inserted.count(), 2);
+  EXPECT_EQ(insertedRows(1), std::pair(1, 1));
+  EXPECT_TRUE(list->holds({QStringLiteral("000 青木"), QStringLiteral("003 森"),
+                           QStringLiteral("001 石川"), QStringLiteral("002 林")}));
+  const std::vector<bool> ticks = {false, false, true, false};
+  for (int row = 0; row < list->count(); ++row)
+    EXPECT_EQ(list->isTicked(row), ticks[size_t(row)]) << row;
+
+  list->setTicked(3, true);
+  changed.clear();
+  list->untickAll();
+  ASSERT_EQ(changed.count(), 2);
+  EXPECT_EQ(change(0).first, 2);
+  EXPECT_EQ(change(1).first, 3);
+  list->clear();
+  EXPECT_EQ(reset.count(), 1);
+}
+
 TEST_F(FrmMainControlsTest, ListSelectionSignalFollowsMouseKeyboardAndProgram) {
   ListBox* list = window.lstBusyo;
-  for (const char* name : {"青木", "石川", "前田"}) list->addItem(QString::fromUtf8(name));
+  for (const char* name : {"青木", "石川", "前田"}) list->addEntry(QString::fromUtf8(name));
   QSignalSpy changes(list, &ListBox::selectionChanged);
 
   list->setCurrentRow(0);
   list->setCurrentRow(0);  // the current row again: nothing
   list->setFocus(Qt::OtherFocusReason);
   QTest::keyClick(list, Qt::Key_Down);
-  const QRect third = list->visualItemRect(list->item(2));
+  const QRect third = list->entryRect(2);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
   list->clear();
 
@@ -313,9 +405,9 @@ TEST_F(FrmMainControlsTest, ListSelectionSignalFollowsMouseKeyboardAndProgram) {
 TEST_F(FrmMainControlsTest, EntriesAreOneLineHighWhateverTheirText) {
   ListBox* log = window.lstMsg;
   const QString message = QStringLiteral("能力値が不正です\r\nパラメータ : 統率");
-  log->addItem(QStringLiteral("念のためバックアップしておきました"));
-  log->addItem(message);
-  log->addItem(QStringLiteral("a\nb\rc"));
+  log->addEntry(QStringLiteral("念のためバックアップしておきました"));
+  log->addEntry(message);
+  log->addEntry(QStringLiteral("a\nb\rc"));
   QCoreApplication::processEvents();
 
   QStyleOptionViewItem option;
@@ -326,10 +418,9 @@ TEST_F(FrmMainControlsTest, EntriesAreOneLineHighWhateverTheirText) {
     SCOPED_TRACE(row);
     EXPECT_EQ(log->itemDelegate()->sizeHint(option, log->model()->index(row, 0)).height(),
               lineHeight);
-    EXPECT_EQ(log->visualItemRect(log->item(row)).height(),
-              log->visualItemRect(log->item(0)).height());
+    EXPECT_EQ(log->entryRect(row).height(), log->entryRect(0).height());
   }
-  EXPECT_EQ(log->item(1)->text(), message);
+  EXPECT_EQ(log->entryText(1), message);
 
   const auto* shown = qobject_cast<QStyledItemDelegate*>(log->itemDelegate());
   ASSERT_NE(shown, nullptr);

@@ -49,7 +49,7 @@ TEST_F(MainControllerTest, StartupOnTheDemoDataSelectsTheFirstLine) {
   EXPECT_EQ(form->lstBusyo->currentRow(), 0);
   EXPECT_EQ(form->lblBusyoCnt->text(), QStringLiteral("001/150"));
   EXPECT_EQ(form->txtName[0]->text(), QStringLiteral("佐藤"));
-  EXPECT_EQ(form->lstBusyo->item(2)->text(), QStringLiteral("山田太郎"));
+  EXPECT_EQ(form->lstBusyo->entryText(2), QStringLiteral("山田太郎"));
   EXPECT_EQ(form->lstB_No->entryText(802), QStringLiteral("852 山田太郎"));
   EXPECT_EQ(form->Combo1[0]->count(), 6);
   EXPECT_EQ(prompts.shown.size(), 0);
@@ -222,7 +222,7 @@ TEST_F(MainControllerTest, ReloadShowsWhatTheFilesHoldAndKeepsUnchangedListsWher
     QCoreApplication::processEvents();
     for (int row : {3, 300, 900}) reference.setTicked(row, true);
     const QString firstEntry = reference.entryText(0);
-    const QString slotSevenLine = form->lstBusyo->item(6)->text();
+    const QString slotSevenLine = form->lstBusyo->entryText(6);
 
     if (c.changeName) {
       const QString namePath = InDir(kDemoNameFileName);
@@ -242,7 +242,7 @@ TEST_F(MainControllerTest, ReloadShowsWhatTheFilesHoldAndKeepsUnchangedListsWher
     QCoreApplication::processEvents();  // the lists lay themselves out again
 
     EXPECT_EQ(reference.entryText(0), c.changeName ? QStringLiteral("000 李誠李") : firstEntry);
-    EXPECT_EQ(form->lstBusyo->item(6)->text(),
+    EXPECT_EQ(form->lstBusyo->entryText(6),
               c.changeSlot ? QStringLiteral("李") + slotSevenLine.mid(1) : slotSevenLine);
     EXPECT_EQ(form->lstBusyo->currentRow(), 40);
     EXPECT_EQ(form->lblBusyoCnt->text(), QStringLiteral("041/150"));
@@ -277,9 +277,9 @@ TEST_F(MainControllerTest, SavingSlotSevenChangesOnlyOwnedBytesOfThatSlot) {
   EXPECT_EQ(after.mid(start, 4), li + QByteArray(2, '\0'));
 
   // The list keeps the old name until a reload, which then shows the new one.
-  EXPECT_EQ(form->lstBusyo->item(6)->text(), QStringLiteral("伊藤誠"));
+  EXPECT_EQ(form->lstBusyo->entryText(6), QStringLiteral("伊藤誠"));
   controller->Command4_Click();
-  EXPECT_EQ(form->lstBusyo->item(6)->text(), QStringLiteral("李誠"));
+  EXPECT_EQ(form->lstBusyo->entryText(6), QStringLiteral("李誠"));
   EXPECT_EQ(form->lstBusyo->currentRow(), 6);
 }
 

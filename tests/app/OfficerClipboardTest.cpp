@@ -102,9 +102,7 @@ class OfficerClipboardTest : public testing::ControllerFixture {
     return enter.isAccepted() && drop.isAccepted();
   }
 
-  QPoint LineCentre(int slot) {
-    return form->lstBusyo->visualItemRect(form->lstBusyo->item(slot - 1)).center();
-  }
+  QPoint LineCentre(int slot) { return form->lstBusyo->entryRect(slot - 1).center(); }
 
   OfficerClipboard& Clipboard() { return controller->clipboard(); }
 
@@ -235,7 +233,7 @@ TEST_F(OfficerClipboardTest, PastingIntoAnotherSlotWritesOnlyTheBytesTheFormWrit
   ExpectOnlyTheFormsBytesOf(kEmptySlot, now);
   // The officer is the same: the table reads the same row from both slots.
   EXPECT_EQ(DecodeRecord(SlotBytes(now, kEmptySlot)), DecodeRecord(SlotBytes(original, kYamada)));
-  EXPECT_EQ(form->lstBusyo->item(kEmptySlot - 1)->text(), QStringLiteral("山田太郎"));
+  EXPECT_EQ(form->lstBusyo->entryText(kEmptySlot - 1), QStringLiteral("山田太郎"));
 }
 
 TEST_F(OfficerClipboardTest, ARowWithoutASlotNumberGoesIntoTheFormAndTheFileChangesOnSave) {

@@ -332,7 +332,7 @@ TEST_F(OfficerListMenuTest, ImportShowsTheReportAsksForTheBackupAndWritesTheChan
                                     "別の武将を指しているかもしれません")));
     EXPECT_TRUE(log.contains(QStringLiteral("表から読み込みました : officers.csv (1人を保存)")));
     // The lists were read again.
-    EXPECT_EQ(form->lstBusyo->item(2)->text(), QStringLiteral("李太郎"));
+    EXPECT_EQ(form->lstBusyo->entryText(2), QStringLiteral("李太郎"));
   }
 }
 

@@ -55,12 +55,12 @@ class TextFitTest : public ::testing::Test {
     // The longest entry of each list: an officer's four-character name, a
     // reference entry with the widest number, the log's long lines.
     // Both lists are full, as in the program, so their scroll bars show.
-    window.lstBusyo->addItems(QStringList(150, kFourCharacterName));
+    window.lstBusyo->addEntries(QStringList(150, kFourCharacterName));
     QStringList entries;
     for (int number = 0; number < 1000; ++number)
       entries.append(ReferenceEntry(number, kFourCharacterName));
     window.lstB_No->addEntries(entries);
-    window.lstMsg->addItems(kLongLogLines);
+    window.lstMsg->addEntries(kLongLogLines);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
@@ -99,7 +99,7 @@ TEST_F(TextFitTest, MeasuresEveryKindOfControl) {
   window.txtB_Name[1]->setMinimumWidth(0);
   window.txtB_Name[1]->setFixedWidth(10);
   window.lblYY[0]->setText(QStringLiteral("生年生年生年生年生年"));
-  window.lstBusyo->insertItem(2, QString(40, u'鈴'));
+  window.lstBusyo->insertEntry(2, QString(40, u'鈴'));
   const std::vector<testing::CutText> cuts =
       testing::CutTexts(&window, [this](const QLineEdit* box) { return Longest(box); });
   for (const char* name : {"txtB_Name(1)", "lblYY(0)", "lstBusyo row 2"}) {
@@ -120,10 +120,10 @@ TEST_F(TextFitTest, LogLineWiderThanTheLogReadsWhole) {
   ASSERT_GT(QFontMetricsF(window.lstMsg->font()).horizontalAdvance(line),
             window.lstMsg->viewport()->width());
   window.lstMsg->setCurrentRow(row);
-  window.lstMsg->scrollToItem(window.lstMsg->item(row));
+  window.lstMsg->scrollTo(window.lstMsg->model()->index(row, 0));
 
   // Resting the pointer on the line shows it whole.
-  const QPoint at = window.lstMsg->visualItemRect(window.lstMsg->item(row)).center();
+  const QPoint at = window.lstMsg->entryRect(row).center();
   EXPECT_EQ(testing::ToolTipAt(window.lstMsg->viewport(), at).toStdString(), line.toStdString());
 
   // Ctrl+C copies the selected line whole.

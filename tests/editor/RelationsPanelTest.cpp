@@ -39,7 +39,7 @@ class RelationsPanelTest : public EditorFixture {
   }
   void Press(int button) { QTest::mouseClick(window.cmdB_No[size_t(button)], Qt::LeftButton); }
   QString LastLogLine() const {
-    return window.lstMsg->count() > 0 ? window.lstMsg->item(window.lstMsg->count() - 1)->text()
+    return window.lstMsg->count() > 0 ? window.lstMsg->entryText(window.lstMsg->count() - 1)
                                       : QString();
   }
   // Numbers and names of every relation field, to compare before and after.
@@ -202,7 +202,7 @@ TEST_F(RelationsPanelTest, NamesFollowTheReferenceListAsItStands) {
   father->setText(QStringLiteral("850"));
   EXPECT_EQ(window.txtB_Name[3]->text(), QStringLiteral("森"));
 
-  window.lstB_No->item(RowOf(850))->setText(ReferenceEntry(850, QStringLiteral("林")));
+  window.lstB_No->setEntryText(RowOf(850), ReferenceEntry(850, QStringLiteral("林")));
   Tick({850});
   father->setText(QStringLiteral("851"));
   father->setText(QStringLiteral("850"));

@@ -344,12 +344,10 @@ TEST(ClassicStyleTest, ListEntriesHaveTheStylesPixels) {
     CheckListBox* checks = c.ticks ? new CheckListBox(&window) : nullptr;
     ListBox* list = checks != nullptr ? checks : new ListBox(&window);
     list->setGeometry(0, 0, 160, 125);
+    list->addEntries(entries);
     if (checks != nullptr) {
-      checks->addEntries(entries);
       checks->setTicked(2, true);
       checks->setTicked(3, true);
-    } else {
-      list->addItems(entries);
     }
     list->setCurrentRow(c.current);
     list->setEnabled(c.enabled);
