@@ -5,7 +5,6 @@
 #include "app/SlotWrites.h"
 #include "app/frmMain.h"
 #include "editor/MessageLog.h"
-#include "platform/FileSystem.h"
 #include "platform/UserPrompts.h"
 #include "table/FieldChanges.h"
 #include "widgets/ListBox.h"
@@ -50,9 +49,7 @@ QAction* HistoryCommands::AddCommand(QMenu& menu, const QString& text, const QKe
 }
 
 QString HistoryCommands::DataFilePath() {
-  if (const std::optional<QString> path = FindDataFile(state_.DataFolder)) return *path;
-  state_.Failures.LastErrorMessage =
-      JoinPath(state_.DataFolder, kDataFileName) + QStringLiteral("が見つかりません(x_x)");
+  if (const std::optional<QString> path = FindDataFileOrSay(state_)) return *path;
   log_.ShowLastError();
   return {};
 }

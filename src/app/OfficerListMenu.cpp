@@ -139,9 +139,7 @@ void OfficerListMenu::Guarded(void (OfficerListMenu::*command)()) {
 }
 
 QString OfficerListMenu::DataFilePath() {
-  if (const std::optional<QString> path = FindDataFile(state_.DataFolder)) return *path;
-  state_.Failures.LastErrorMessage =
-      JoinPath(state_.DataFolder, kDataFileName) + QStringLiteral("が見つかりません(x_x)");
+  if (const std::optional<QString> path = FindDataFileOrSay(state_)) return *path;
   log_.ShowLastError();
   return {};
 }

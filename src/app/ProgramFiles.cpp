@@ -131,6 +131,15 @@ std::optional<QString> FindDataFile(const QString& folder) {
   return FindFileIgnoreCase(folder, kDataFileName);
 }
 
+std::optional<QString> FindDataFileOrSay(ProgramState& state) {
+  std::optional<QString> found = FindDataFile(state.DataFolder);
+  if (!found) {
+    state.Failures.LastErrorMessage =
+        JoinPath(state.DataFolder, kDataFileName) + QStringLiteral("が見つかりません(x_x)");
+  }
+  return found;
+}
+
 int16_t LocateDataFile(ProgramState& state, UserPrompts& prompts, QString& path) {
   if (std::optional<QString> found = FindDataFile(state.DataFolder)) {
     path = *found;
@@ -145,13 +154,10 @@ int16_t LocateDataFile(ProgramState& state, UserPrompts& prompts, QString& path)
     return -1;
   }
   state.DataFolder = chosen;
-  if (std::optional<QString> found = FindDataFile(state.DataFolder)) {
-    path = *found;
-    return 0;
-  }
-  state.Failures.LastErrorMessage =
-      JoinPath(state.DataFolder, kDataFileName) + QStringLiteral("が見つかりません(x_x)");
-  return -1;
+  const std::optional<QString> found = FindDataFileOrSay(state);
+  if (!found) return -1;
+  path = *found;
+  return 0;
 }
 
 int16_t ReadSlotListing(ProgramState& state, UserPrompts& prompts,

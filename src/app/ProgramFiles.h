@@ -36,6 +36,9 @@ QString AskDataFolder(ProgramState& state, UserPrompts& prompts);
 // The data file in `folder` under its real name (letter case ignored);
 // nullopt when there is none or no folder is given.
 std::optional<QString> FindDataFile(const QString& folder);
+// The data file in DataFolder, as FindDataFile; where there is none, the
+// last error message says so ("…が見つかりません(x_x)").
+std::optional<QString> FindDataFileOrSay(ProgramState& state);
 
 // The data file's path under its real name in `path`. When the folder holds
 // no such file, asks for it once (AskDataFolder) and uses a folder chosen

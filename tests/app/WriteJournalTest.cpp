@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QTest>
 
@@ -136,6 +137,24 @@ TEST_F(WriteJournalTest, UndoAfterARestartTakesBackTheImportAndThenEachSave) {
   EXPECT_EQ(ReadBytes(dataPath), afterFirstSave);
   form->lstBusyo->setCurrentRow(2);
   EXPECT_EQ(form->txtParam[0]->text(), QStringLiteral("81"));
+}
+
+// A data file gone since the start: the table and history commands each say
+// which file is missing, ask nothing and write nothing.
+TEST_F(WriteJournalTest, ACommandOnAVanishedDataFileSaysWhichFileIsMissing) {
+  const QString away = InDir(QStringLiteral("away.s11"));
+  ASSERT_TRUE(QFile::rename(dataPath, away));
+  const QString missing = dataPath + QStringLiteral("が見つかりません(x_x)");
+  for (const QString& entry :
+       {QStringLiteral("元に戻す"), QStringLiteral("やり直す"), QStringLiteral("変更履歴..."),
+        QStringLiteral("全武将を表(CSV)に書き出す..."), QStringLiteral("表(CSV)から読み込む...")}) {
+    prompts.shown.clear();
+    Trigger(entry);
+    EXPECT_EQ(LogLines().last(), missing) << entry.toStdString();
+    EXPECT_TRUE(prompts.shown.isEmpty()) << entry.toStdString();
+    EXPECT_FALSE(QFile::exists(dataPath)) << entry.toStdString();
+  }
+  EXPECT_EQ(ReadBytes(away), original);
 }
 
 // Undo refuses, changing nothing, when the slot no longer holds what the
